@@ -1,0 +1,48 @@
+// Drive C: as the game sees it: one directory, C:\VT3, made of the shipped
+// game directory (read only) under the user directory (writable, read first).
+// DOS paths are resolved here and never handed to the host as they stand.
+// One file at a time is open, as file number 1.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace vt3 {
+
+class Drive {
+public:
+    Drive(std::filesystem::path gameDir, std::filesystem::path userDir);
+    ~Drive();
+
+    static constexpr const char* currentDirectory = "C:\\VT3";
+
+    void openForReading(const std::string& dosPath);
+    void openForWriting(const std::string& dosPath);
+    std::string readLine();
+    std::string readItem();
+    double readNumber();
+    void write(const std::string& bytes);
+    bool atEndOfFile() const;
+    // Closes the open file; a file open for writing replaces its old version
+    // atomically (written beside it, flushed, renamed).
+    void closeAll();
+    // "dir PATTERN > FILE" writes a listing in the MS-DOS layout; any other
+    // command line is "Illegal function call". No shell is ever started.
+    void runCommand(const std::string& commandLine);
+
+    // The host file a DOS path reads, or nullopt when there is none.
+    std::optional<std::filesystem::path> findForReading(const std::string& dosPath) const;
+
+    const std::filesystem::path& gameDir() const { return gameDir_; }
+    const std::filesystem::path& userDir() const { return userDir_; }
+
+private:
+    struct OpenFile;
+    std::filesystem::path gameDir_;
+    std::filesystem::path userDir_;
+    std::unique_ptr<OpenFile> file_;
+};
+
+}  // namespace vt3

@@ -1,0 +1,63 @@
+// What a real machine must give the emulated PC: time, waiting, keys,
+// showing a finished picture and sounding the speaker.
+#pragma once
+
+#include <string>
+
+namespace vt3 {
+
+class Pc;
+
+// One stretch of speaker sound, in host seconds (the time base of Host::now).
+struct Sound {
+    double start = 0;       // the speaker starts here
+    double end = 0;         // and falls silent here
+    double hz = 0;          // what the PC timer really makes: 1193182 / divisor
+    bool isNote = false;    // from a music string; otherwise a playTone
+    double nominalHz = 0;   // the frequency asked for (a note: equal-tempered)
+    double ticks = 0;       // a playTone's duration in clock ticks
+};
+
+enum class Wait {
+    Time,  // waiting for time to pass (a delay, a tone, the clock)
+    Key,   // waiting for a key with an empty type-ahead buffer; a key ends it
+};
+
+// Receives what the host's input brings. The PC implements it.
+class KeySink {
+public:
+    virtual ~KeySink() = default;
+    // A key string as pollKey returns it: one character, or code 0 followed
+    // by the scan-code letter of an extended key.
+    virtual void keyPressed(const std::string& key) = 0;
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // The PC this host serves; called once by the Pc's constructor.
+    virtual void attach(Pc& pc) { (void)pc; }
+
+    // Seconds since the host started; never goes back.
+    virtual double now() = 0;
+    // Local time of day, in seconds since midnight, at now() == 0.
+    virtual double startSecondsOfDay() = 0;
+
+    // Hands pending input to `keys` without waiting.
+    virtual void poll(KeySink& keys) = 0;
+    // Sleeps until now() >= deadline; with Wait::Key also returns as soon as
+    // a key has been handed to `keys`. Input that arrives meanwhile is handed
+    // to `keys` in any case.
+    virtual void waitUntil(double deadline, Wait kind, KeySink& keys) = 0;
+
+    // The PC's picture changed and the PC is about to wait: show it. The host
+    // may show it later (at most once per display refresh), reading the
+    // picture through Pc::display() when it does.
+    virtual void present() = 0;
+
+    // The speaker will sound this (start may lie in the future: queued music).
+    virtual void sound(const Sound& s) = 0;
+};
+
+}  // namespace vt3

@@ -1,0 +1,143 @@
+// The emulated PC the game runs on: a 320 x 200 x 256 colour graphics screen
+// with a 40 x 25 text grid, an 80 x 25 text screen, a keyboard with a 15-key
+// type-ahead buffer, the 18.2 Hz tick clock, the speaker, sequential text
+// files on drive C: and the one command-interpreter command the game uses.
+//
+// The game calls the free functions below (drawSprite, pollKey, playTone...),
+// which act on the current Pc. Every operation that would spin on a real PC
+// (an empty keyboard poll, a clock read in the same tick, a delay count, a
+// tone that waits for the one before) sleeps in the host instead.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace vt3 {
+
+// A rectangle of colour indices captured from the graphics screen.
+struct Sprite {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;  // row by row, width * height
+};
+
+enum LineEnding { NoLineEnd, LineEnd };
+
+// --- screen, keyboard and clock -------------------------------------------
+void setGraphicsMode();
+void setTextMode();
+void setTextWindow(float top, float bottom);
+void clearScreen();
+void moveCursor(float row);                 // the column stays
+void moveCursor(float row, float column);
+void setTextColour(float colour);
+void printText(const std::string& text, LineEnding end);
+void printNumber(float value, LineEnding end);
+std::string inputLine(const std::string& prompt);
+void plotPixel(float x, float y, float colour);
+void drawLine(float x1, float y1, float x2, float y2, float colour);
+void captureSprite(float x1, float y1, float x2, float y2, Sprite& target);
+void drawSprite(float x, float y, const Sprite& sprite);
+std::string pollKey();
+void waitSecondsOrKey(float seconds);
+float clockSeconds();
+void seedRandom(float value);
+float randomUnit();
+// The busy count of a delay loop: counts 1, 2, ... while the count is at
+// most `limit` (no count at all below 1). One count is Pc::countSeconds.
+void countUp(float limit);
+
+// --- numbers (numbers.h has the details) ----------------------------------
+std::string numberText(float value);
+double textNumber(const std::string& text);
+
+// --- sound -----------------------------------------------------------------
+void playTone(float frequency, float ticks);
+void playMusic(const std::string& music);
+
+// --- files and the command interpreter -------------------------------------
+void openForReading(const std::string& path);
+void openForWriting(const std::string& path);
+std::string readLine();
+std::string readItem();
+float readNumber();
+void writeNumber(float value);
+bool atEndOfFile();
+void closeAllFiles();
+void resetFiles();
+void runCommand(const std::string& commandLine);
+[[noreturn]] void exitProgram();
+
+// One cell of the 80 x 25 text screen.
+struct TextCell {
+    std::uint8_t character = ' ';
+    std::uint8_t colour = 7;
+};
+
+// What the PC shows, for hosts and the headless runner.
+struct Display {
+    bool textMode = false;
+    const std::uint8_t* graphics = nullptr;  // 320 * 200 colour indices
+    const TextCell* text = nullptr;          // 80 * 25 cells
+    bool cursorShown = false;                // a line is being typed
+    int cursorRow = 1;                       // 1-based
+    int cursorColumn = 1;
+};
+
+class Drive;
+class Speaker;
+
+class Pc : public KeySink {
+public:
+    static constexpr int width = 320;
+    static constexpr int height = 200;
+    static constexpr int textColumnsGraphics = 40;
+    static constexpr int textColumnsText = 80;
+    static constexpr int textRows = 25;
+    static constexpr int keyBufferSize = 15;
+    static constexpr double ticksPerSecond = 1193182.0 / 65536.0;
+    static constexpr long ticksPerDay = 1573040;
+    static constexpr double countSeconds = 0.0001;  // one count of countUp
+
+    Pc(Host& host, std::filesystem::path gameDir, std::filesystem::path userDir);
+    ~Pc() override;
+    Pc(const Pc&) = delete;
+    Pc& operator=(const Pc&) = delete;
+
+    // The Pc that the free functions act on.
+    static Pc& current();
+    static void setCurrent(Pc* pc);
+
+    Host& host() { return host_; }
+    Display display() const;
+    // The picture as colour indices: 320 x 200 in graphics mode, the text
+    // screen rendered with the 8 x 16 font as 640 x 400 in text mode.
+    void render(std::vector<std::uint8_t>& pixels, int& w, int& h) const;
+
+    // KeySink: a key typed on the host; dropped when the buffer is full.
+    void keyPressed(const std::string& key) override;
+    std::size_t keysWaiting() const;
+
+    Drive& drive() { return *drive_; }
+    Speaker& speaker() { return *speaker_; }
+
+    // The clock: ticks since midnight right now.
+    long ticksNow();
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    Host& host_;
+    std::unique_ptr<Drive> drive_;
+    std::unique_ptr<Speaker> speaker_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vt3
