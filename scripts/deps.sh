@@ -1,0 +1,24 @@
+# Installs the Debian packages the build needs when they are missing.
+# Sourced by scripts/play and scripts/test.
+
+vt3_need_packages() {
+    local missing=() package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "vt3: installing ${missing[*]}" >&2
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null || { echo "vt3: need root or sudo to install ${missing[*]}" >&2; return 1; }
+        sudo=(sudo)
+    fi
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+}
+
+# What building the game needs: a compiler, CMake, SDL2, and the packages
+# whose code page 437 fonts are converted at build time.
+VT3_BUILD_PACKAGES=(g++ make cmake pkgconf zlib1g-dev libsdl2-dev libsdl2-gfx-dev console-data)
+VT3_TEST_PACKAGES=(googletest libgtest-dev)

@@ -1,0 +1,13 @@
+// Sprite files: ten lines of ten three-character colour fields, plotted in
+// the screen's top-left corner and captured from there.
+#pragma once
+
+#include <string>
+
+#include "platform/pc.h"
+
+namespace vt3 {
+
+void loadSprite(const std::string& fileName, Sprite& target);
+
+}  // namespace vt3

@@ -1,0 +1,264 @@
+// The program: the host's options, then the game's own flow: seed the
+// random generator, run the start-up loader, then the title screen and play
+// for ever. Only the title screen ends it.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "assets/game_state.h"
+#include "assets/loader.h"
+#include "platform/error.h"
+#include "platform/headless/headless_host.h"
+#include "platform/pc.h"
+#include "play/play.h"
+#include "screens/title.h"
+#ifdef VT3_HAVE_SDL
+#include "platform/sdl/sdl_host.h"
+#endif
+
+namespace fs = std::filesystem;
+using namespace vt3;
+
+namespace {
+
+const char* const usage =
+    "Usage: vt3 [OPTION]...\n"
+    "Vask Trolmy 3: roll the ball into the goal.\n"
+    "\n"
+    "  --data DIR        the game's data directory (default: the installed data)\n"
+    "  --home DIR        where the game writes its files (speed.dat)\n"
+    "  --fullscreen      start in fullscreen (Alt+Enter or F11 toggles it)\n"
+    "  --headless        no window and no sound: run a script in virtual time\n"
+    "  --script FILE     the script for --headless (default: standard input)\n"
+    "  --clock HH:MM:SS  with --headless: the time of day at start (default 12:00:00)\n"
+    "  --help            show this help and exit\n"
+    "  --version         show the version and exit\n";
+
+struct Options {
+    std::optional<fs::path> data, home, script;
+    bool fullscreen = false;
+    bool headless = false;
+    double clock = 12 * 3600;
+};
+
+[[noreturn]] void badUsage(const std::string& why) {
+    std::cerr << "vt3: " << why << "\n" << "Try 'vt3 --help'.\n";
+    std::exit(2);
+}
+
+double parseClock(const std::string& text) {
+    int h = -1, m = -1, s = -1;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%d:%d:%d%c", &h, &m, &s, &rest) != 3 || h < 0 || h > 23 ||
+        m < 0 || m > 59 || s < 0 || s > 59) {
+        badUsage("--clock wants HH:MM:SS, not '" + text + "'");
+    }
+    return h * 3600.0 + m * 60.0 + s;
+}
+
+Options parseOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const auto value = [&]() -> std::string {
+            if (i + 1 >= argc) badUsage(arg + " needs a value");
+            return argv[++i];
+        };
+        if (arg == "--help") {
+            std::cout << usage;
+            std::exit(0);
+        } else if (arg == "--version") {
+            std::cout << "vt3 " << VT3_VERSION << "\n";
+            std::exit(0);
+        } else if (arg == "--data") {
+            options.data = value();
+        } else if (arg == "--home") {
+            options.home = value();
+        } else if (arg == "--script") {
+            options.script = value();
+        } else if (arg == "--clock") {
+            options.clock = parseClock(value());
+        } else if (arg == "--fullscreen") {
+            options.fullscreen = true;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else {
+            badUsage("unknown option '" + arg + "'");
+        }
+    }
+    if (options.script && !options.headless) badUsage("--script goes with --headless");
+    return options;
+}
+
+// The installed data beside the program, or this source tree's data/.
+fs::path defaultDataDir() {
+    std::error_code error;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const fs::path installed = exe.parent_path() / VT3_RELATIVE_DATA_DIR;
+        if (fs::exists(installed / "screen.gfx", error)) return installed.lexically_normal();
+    }
+    return VT3_SOURCE_DATA_DIR;
+}
+
+fs::path defaultUserDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (xdg && *xdg) return fs::path(xdg) / "vt3";
+    if (home && *home) return fs::path(home) / ".local" / "share" / "vt3";
+    return fs::current_path() / ".vt3";
+}
+
+// A fresh, empty directory for a headless run, removed when it ends.
+struct TemporaryDir {
+    fs::path path;
+    TemporaryDir() {
+        std::string pattern = (fs::temp_directory_path() / "vt3-home-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
+        path = pattern;
+    }
+    ~TemporaryDir() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+std::string gameNumber(float value) {
+    std::string text = numberText(value);
+    return !text.empty() && text[0] == ' ' ? text.substr(1) : text;
+}
+
+std::string stateLine(const Pc& pc) {
+    return "level=" + gameNumber(game.level) + " theme=" + gameNumber(game.theme) +
+           " lives=" + gameNumber(game.lives) + " speed=" + gameNumber(game.gameSpeed) +
+           " ball=" + gameNumber(game.ballColumn) + "," + gameNumber(game.ballRow) +
+           " start=" + gameNumber(game.startColumn) + "," + gameNumber(game.startRow) +
+           " mode=" + (pc.display().textMode ? "text" : "graphics");
+}
+
+std::string boardLines() {
+    static const char codes[] = "0123456789abc";
+    std::string text;
+    for (int row = 0; row < Board::rows; ++row) {
+        for (int column = 0; column < Board::columns; ++column) {
+            const int code = game.board.at(column, row);
+            text += code >= 0 && code <= 12 ? codes[code] : '?';
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+// The game's own flow; returns only through an exception.
+[[noreturn]] void runGame() {
+    seedRandom(clockSeconds());
+    runStartupLoader();
+    for (;;) {
+        showTitleScreen();
+        playGame();
+    }
+}
+
+// A run-time error, as the PC showed it: the message, then a key to leave.
+int reportRuntimeError(const RuntimeError& error, bool waitForKey) {
+    std::cerr << "vt3: " << error.what();
+    if (!error.hostPath.empty()) std::cerr << " (" << error.hostPath << ")";
+    std::cerr << std::endl;
+    try {
+        if (Pc::current().display().cursorColumn != 1) printText("", LineEnd);
+        printText(error.what(), LineEnd);
+        printText("Hit any key to return to system", LineEnd);
+        if (waitForKey) {
+            while (pollKey().empty()) {
+            }
+        }
+    } catch (const ProgramExit&) {
+    } catch (const RuntimeError&) {
+    }
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options = parseOptions(argc, argv);
+    const fs::path dataDir = options.data.value_or(defaultDataDir());
+    std::error_code error;
+    if (!fs::is_directory(dataDir, error)) badUsage("no data directory at " + dataDir.string());
+
+    std::unique_ptr<TemporaryDir> scratchHome;
+    fs::path userDir;
+    if (options.home) {
+        userDir = *options.home;
+    } else if (options.headless) {
+        scratchHome = std::make_unique<TemporaryDir>();
+        userDir = scratchHome->path;
+    } else {
+        userDir = defaultUserDir();
+    }
+    fs::create_directories(userDir, error);
+    if (!fs::is_directory(userDir)) badUsage("cannot use " + userDir.string() + " as the home directory");
+
+    std::unique_ptr<Host> host;
+    std::ifstream scriptFile;
+    if (options.headless) {
+        std::istream* script = &std::cin;
+        if (options.script && options.script->string() != "-") {
+            scriptFile.open(*options.script);
+            if (!scriptFile) badUsage("cannot read the script " + options.script->string());
+            script = &scriptFile;
+        }
+        Pc* pcForPrinters = nullptr;
+        ScriptPrinters printers{[&pcForPrinters] { return stateLine(*pcForPrinters); }, boardLines};
+        host = std::make_unique<HeadlessHost>(*script, std::cout, options.clock, printers);
+        Pc pc(*host, dataDir, userDir);
+        pcForPrinters = &pc;
+        Pc::setCurrent(&pc);
+        try {
+            runGame();
+        } catch (const ProgramExit& exit) {
+            return exit.status;
+        } catch (const RuntimeError& e) {
+            return reportRuntimeError(e, false);
+        } catch (const ScriptError& e) {
+            std::cerr << "vt3: " << e.what() << std::endl;
+            return 2;
+        } catch (const IdleTimeout& e) {
+            std::cerr << "vt3: " << e.what() << std::endl;
+            return 3;
+        }
+    }
+
+#ifdef VT3_HAVE_SDL
+    SdlOptions sdlOptions;
+    sdlOptions.fullscreen = options.fullscreen;
+    sdlOptions.screenshotDir = userDir;
+    std::string why;
+    host = openSdlHost(sdlOptions, why);
+    if (!host) {
+        std::cerr << "vt3: " << why << std::endl;
+        return 1;
+    }
+    Pc pc(*host, dataDir, userDir);
+    Pc::setCurrent(&pc);
+    try {
+        runGame();
+    } catch (const ProgramExit& exit) {
+        return exit.status;
+    } catch (const RuntimeError& e) {
+        return reportRuntimeError(e, true);
+    }
+#else
+    std::cerr << "vt3: this build has no window; use --headless\n";
+    return 1;
+#endif
+}

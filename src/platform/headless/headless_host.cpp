@@ -1,0 +1,259 @@
+// The scripted, virtual-time host behind `vt3 --headless --script FILE`.
+#include "platform/headless/headless_host.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <istream>
+#include <map>
+#include <ostream>
+#include <sstream>
+
+#include "platform/cp437.h"
+#include "platform/error.h"
+#include "platform/font.h"
+#include "platform/numbers.h"
+#include "platform/pc.h"
+#include "platform/png.h"
+
+namespace vt3 {
+
+namespace {
+
+constexpr double restSeconds = 2.0;       // `idle`: this long at rest
+constexpr double idleLimitSeconds = 3600; // and at most this long to get there
+
+std::string extended(char scanCode) { return std::string(1, '\0') + scanCode; }
+
+std::string gameNumber(double value) {
+    std::string text = numberTextOf(static_cast<float>(value));
+    return !text.empty() && text[0] == ' ' ? text.substr(1) : text;
+}
+
+std::string trimRight(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+// Which character a graphics-mode cell shows, found by its pixel pattern.
+const std::map<std::uint64_t, int>& glyphPatterns() {
+    static const std::map<std::uint64_t, int> patterns = [] {
+        std::map<std::uint64_t, int> map;
+        for (int code = 255; code >= 1; --code) {  // the lowest code wins
+            std::uint64_t pattern = 0;
+            for (int row = 0; row < 8; ++row) {
+                pattern = (pattern << 8) | font8x8[code * 8 + row];
+            }
+            if (pattern != 0) map[pattern] = code;
+        }
+        return map;
+    }();
+    return patterns;
+}
+
+}  // namespace
+
+HeadlessHost::HeadlessHost(std::istream& script, std::ostream& out, double startSecondsOfDay,
+                           ScriptPrinters printers)
+    : script_(script), out_(out), startSecondsOfDay_(startSecondsOfDay),
+      printers_(std::move(printers)) {}
+
+void HeadlessHost::poll(KeySink& keys) { (void)keys; }
+
+void HeadlessHost::present() { quietSince_ = std::max(quietSince_, time_); }
+
+void HeadlessHost::sound(const Sound& s) {
+    sounds_.push_back(s);
+    quietSince_ = std::max(quietSince_, s.end);
+}
+
+void HeadlessHost::waitUntil(double deadline, Wait kind, KeySink& keys) {
+    for (;;) {
+        if (time_ >= deadline) break;
+        if (idling_) {
+            if (kind == Wait::Time) {
+                time_ = deadline;
+                quietSince_ = std::max(quietSince_, time_);
+            } else if (time_ >= quietSince_ + restSeconds) {
+                idling_ = false;  // at rest long enough: on with the script
+                continue;
+            } else {
+                time_ = std::min(deadline, quietSince_ + restSeconds);
+            }
+            if (time_ - idleStart_ > idleLimitSeconds) {
+                throw IdleTimeout("the game did not come to rest within an hour of game time");
+            }
+            continue;
+        }
+        if (runUntil_ > time_) {
+            time_ = std::min(deadline, runUntil_);
+            continue;
+        }
+        bool keyPressed = false;
+        if (!runCommands(keys, keyPressed)) throw ProgramExit{0};
+        if (keyPressed && kind == Wait::Key) return;
+    }
+    if (kind == Wait::Time) quietSince_ = std::max(quietSince_, time_);
+}
+
+bool HeadlessHost::runCommands(KeySink& keys, bool& keyPressed) {
+    std::string line;
+    while (std::getline(script_, line)) {
+        ++lineNumber_;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        const std::string word = line.substr(first, line.find_first_of(" \t", first) - first);
+        runCommand(line.substr(first), keys, keyPressed);
+        if (word == "key" || word == "type" || word == "run" || word == "idle") return true;
+    }
+    return false;
+}
+
+void HeadlessHost::runCommand(const std::string& line, KeySink& keys, bool& keyPressed) {
+    const auto fail = [&](const std::string& why) {
+        throw ScriptError("script line " + std::to_string(lineNumber_) + ": " + why);
+    };
+    std::istringstream words(line);
+    std::string command;
+    words >> command;
+    std::string rest;
+    std::getline(words, rest);
+    const std::string argument = rest.empty() ? rest : rest.substr(1);
+
+    if (command == "key") {
+        std::vector<std::string> pressed;
+        std::string name;
+        std::istringstream names(rest);
+        while (names >> name) {
+            const std::string key = keyString(name);
+            if (key.empty()) fail("unknown key \"" + name + "\"");
+            pressed.push_back(key);
+        }
+        if (pressed.empty()) fail("key needs at least one key name");
+        for (const std::string& key : pressed) keys.keyPressed(key);
+        keyPressed = true;
+    } else if (command == "type") {
+        for (const std::uint8_t c : utf8ToCp437(argument)) {
+            keys.keyPressed(std::string(1, static_cast<char>(c)));
+        }
+        keyPressed = true;
+    } else if (command == "run") {
+        double seconds = -1;
+        std::istringstream number(argument);
+        if (!(number >> seconds) || seconds < 0) fail("run needs a number of seconds");
+        runUntil_ = time_ + seconds;
+    } else if (command == "idle") {
+        idling_ = true;
+        idleStart_ = time_;
+    } else if (command == "shot") {
+        if (argument.empty()) fail("shot needs a file name");
+        std::vector<std::uint8_t> pixels;
+        int w = 0, h = 0;
+        pc_->render(pixels, w, h);
+        try {
+            writePng(argument, pixels.data(), w, h);
+        } catch (const std::exception& e) {
+            fail(std::string("cannot write ") + argument + ": " + e.what());
+        }
+    } else if (command == "screen") {
+        out_ << screenText(*pc_);
+    } else if (command == "state") {
+        out_ << (printers_.state ? printers_.state() : std::string()) << '\n';
+    } else if (command == "board") {
+        out_ << (printers_.board ? printers_.board() : std::string());
+    } else if (command == "tones") {
+        printTones();
+    } else {
+        fail("unknown command \"" + command + "\"");
+    }
+    out_.flush();
+}
+
+void HeadlessHost::printTones() {
+    std::size_t printed = 0;
+    for (const Sound& s : sounds_) {
+        if (s.start > time_) break;
+        if (s.isNote) {
+            char text[64];
+            std::snprintf(text, sizeof text, "note %.1f %.3f", s.nominalHz, s.end - s.start);
+            out_ << text << '\n';
+        } else {
+            out_ << "tone " << gameNumber(s.nominalHz) << ' ' << gameNumber(s.ticks) << '\n';
+        }
+        ++printed;
+    }
+    sounds_.erase(sounds_.begin(), sounds_.begin() + static_cast<std::ptrdiff_t>(printed));
+}
+
+std::string HeadlessHost::keyString(const std::string& name) {
+    static const std::map<std::string, std::string> named = {
+        {"up", extended('H')},    {"down", extended('P')},  {"left", extended('K')},
+        {"right", extended('M')}, {"home", extended('G')},  {"end", extended('O')},
+        {"pgup", extended('I')},  {"pgdn", extended('Q')},  {"ins", extended('R')},
+        {"del", extended('S')},   {"f1", extended(';')},    {"f2", extended('<')},
+        {"f3", extended('=')},    {"f4", extended('>')},    {"f5", extended('?')},
+        {"f6", extended('@')},    {"f7", extended('A')},    {"f8", extended('B')},
+        {"f9", extended('C')},    {"f10", extended('D')},   {"esc", "\x1b"},
+        {"enter", "\r"},          {"backspace", "\b"},      {"tab", "\t"},
+        {"space", " "},
+    };
+    if (const auto found = named.find(name); found != named.end()) return found->second;
+    if (name.rfind("code:", 0) == 0 && name.size() > 5) {
+        const std::string digits = name.substr(5);
+        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 3) {
+            return {};
+        }
+        const int code = std::stoi(digits);
+        return code <= 255 ? std::string(1, static_cast<char>(code)) : std::string();
+    }
+    const std::vector<std::uint8_t> bytes = utf8ToCp437(name);
+    if (bytes.size() == 1 && bytes[0] > 32) return std::string(1, static_cast<char>(bytes[0]));
+    return {};
+}
+
+std::string HeadlessHost::screenText(const Pc& pc) {
+    const Display display = pc.display();
+    std::string text;
+    if (display.textMode) {
+        for (int row = 0; row < Pc::textRows; ++row) {
+            std::string line;
+            for (int column = 0; column < Pc::textColumnsText; ++column) {
+                const std::uint8_t c = display.text[row * Pc::textColumnsText + column].character;
+                line += c == 0 ? std::string(" ") : cp437ToUtf8(c);
+            }
+            text += trimRight(line) + '\n';
+        }
+        return text;
+    }
+    for (int row = 0; row < Pc::textRows; ++row) {
+        std::string line;
+        for (int column = 0; column < Pc::textColumnsGraphics; ++column) {
+            int colour = 0;
+            bool mixed = false;
+            std::uint64_t pattern = 0;
+            for (int y = 0; y < 8; ++y) {
+                for (int x = 0; x < 8; ++x) {
+                    const std::uint8_t pixel =
+                        display.graphics[(row * 8 + y) * Pc::width + column * 8 + x];
+                    pattern <<= 1;
+                    if (pixel == 0) continue;
+                    if (colour != 0 && pixel != colour) mixed = true;
+                    colour = pixel;
+                    pattern |= 1;
+                }
+            }
+            if (colour == 0) {
+                line += ' ';
+                continue;
+            }
+            const auto& patterns = glyphPatterns();
+            const auto found = patterns.find(pattern);
+            line += mixed || found == patterns.end() ? std::string("\u00a4")
+                                                     : cp437ToUtf8(static_cast<std::uint8_t>(found->second));
+        }
+        text += trimRight(line) + '\n';
+    }
+    return text;
+}
+
+}  // namespace vt3

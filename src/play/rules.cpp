@@ -1,0 +1,58 @@
+// The cell table of the ball's movement.
+#include "play/rules.h"
+
+namespace vt3 {
+
+CellEffect effectOf(TileCode next, Direction d) {
+    switch (next) {
+    case Empty:
+    case BallStart:
+    case HiddenTrap: return CellEffect::Roll;
+    case Wall: return CellEffect::Stop;
+    case GoalUp: return d == Down ? CellEffect::Goal : CellEffect::Stop;
+    case GoalDown: return d == Up ? CellEffect::Goal : CellEffect::Stop;
+    case GoalLeft: return d == Right ? CellEffect::Goal : CellEffect::Stop;
+    case GoalRight: return d == Left ? CellEffect::Goal : CellEffect::Stop;
+    case Portal: return CellEffect::Portal;
+    case FunnelUp:
+    case FunnelDown:
+    case FunnelLeft:
+    case FunnelRight: return next == matchingFunnel(d) ? CellEffect::Roll : CellEffect::Stop;
+    }
+    return CellEffect::Stop;
+}
+
+TileCode matchingFunnel(Direction d) {
+    switch (d) {
+    case Up: return FunnelUp;
+    case Down: return FunnelDown;
+    case Left: return FunnelLeft;
+    case Right: return FunnelRight;
+    }
+    return FunnelUp;
+}
+
+int columnStep(Direction d) { return d == Left ? -1 : d == Right ? 1 : 0; }
+int rowStep(Direction d) { return d == Up ? -1 : d == Down ? 1 : 0; }
+
+TileCode cellAhead(const Board& board, int column, int row, Direction d) {
+    const int nextColumn = column + columnStep(d);
+    const int nextRow = row + rowStep(d);
+    if (!Board::inPlayArea(nextColumn, nextRow)) return Wall;
+    return board.at(nextColumn, nextRow);
+}
+
+void portalExit(const Board& board, int column, int row, int& exitColumn, int& exitRow) {
+    exitColumn = column;
+    exitRow = row;
+    for (int y = 0; y < Board::rows; ++y) {
+        for (int x = 0; x < Board::columns; ++x) {
+            if (board.at(x, y) == Portal && !(x == column && y == row)) {
+                exitColumn = x;
+                exitRow = y;
+            }
+        }
+    }
+}
+
+}  // namespace vt3
