@@ -8,14 +8,11 @@ namespace vt3 {
 
 namespace {
 
-int ballCellColumn() { return static_cast<int>(wholeNumber(game.ballColumn)); }
-int ballCellRow() { return static_cast<int>(wholeNumber(game.ballRow)); }
-
 void drawBall() { drawSprite(game.ballColumn * 10, game.ballRow * 10, game.ballSprite); }
 
-void stepBall(Direction d) {
-    game.ballColumn += static_cast<float>(columnStep(d));
-    game.ballRow += static_cast<float>(rowStep(d));
+void moveBallTo(int column, int row) {
+    game.ballColumn = static_cast<float>(column);
+    game.ballRow = static_cast<float>(row);
 }
 
 }  // namespace
@@ -33,47 +30,45 @@ bool levelHasBall() {
 
 MoveOutcome moveBall(Direction d) {
     for (;;) {
-        const TileCode current = game.board.at(ballCellColumn(), ballCellRow());
-        const TileCode next = cellAhead(game.board, ballCellColumn(), ballCellRow(), d);
-        switch (effectOf(next, d)) {
-        case CellEffect::Roll:
-            // A trap springs as the ball rolls on from it.
-            if (current == HiddenTrap) return FellInTrap;
-            if (current == matchingFunnel(d)) playTone(4500, 1);
+        const BallStep step = ballStep(game.board, static_cast<int>(wholeNumber(game.ballColumn)),
+                                       static_cast<int>(wholeNumber(game.ballRow)), d);
+        switch (step.kind) {
+        case BallStep::Roll:
+            if (step.funnelTone) playTone(4500, 1);
             drawBall();
-            stepBall(d);
+            moveBallTo(step.column, step.row);
             drawBall();
             stepDelay();
             break;
-        case CellEffect::Goal:
+        case BallStep::Trap: return FellInTrap;
+        case BallStep::Goal:
             drawBall();
-            stepBall(d);
+            moveBallTo(step.column, step.row);
             return ReachedGoal;
-        case CellEffect::Portal:
+        case BallStep::Jump:
             drawBall();
-            stepBall(d);
+            moveBallTo(step.column, step.row);
             teleportBall(d);
             break;
-        case CellEffect::Stop:
-            playTone(37, 1);
-            return Stopped;
+        case BallStep::Stop: playTone(37, 1); return Stopped;
         }
     }
 }
 
 void teleportBall(Direction d) {
     (void)d;  // the movement goes on in the same direction from the exit
-    const int entryColumn = ballCellColumn();
-    const int entryRow = ballCellRow();
+    const int entryColumn = static_cast<int>(wholeNumber(game.ballColumn));
+    const int entryRow = static_cast<int>(wholeNumber(game.ballRow));
     drawBall();
     playTone(100, 1);
     stepDelay();
     drawBall();
+    // The exit is the last portal in reading order other than the entry
+    // (the entry itself when there is no other).
     int exitColumn = entryColumn;
     int exitRow = entryRow;
     portalExit(game.board, entryColumn, entryRow, exitColumn, exitRow);
-    game.ballColumn = static_cast<float>(exitColumn);
-    game.ballRow = static_cast<float>(exitRow);
+    moveBallTo(exitColumn, exitRow);
     drawBall();
     stepDelay();
 }

@@ -42,6 +42,39 @@ TileCode cellAhead(const Board& board, int column, int row, Direction d) {
     return board.at(nextColumn, nextRow);
 }
 
+BallStep ballStep(const Board& board, int column, int row, Direction d) {
+    BallStep step;
+    step.column = column + columnStep(d);
+    step.row = row + rowStep(d);
+    const TileCode current = board.at(column, row);
+    switch (effectOf(cellAhead(board, column, row, d), d)) {
+    case CellEffect::Roll:
+        // The trap test looks at the cell the ball stands on, and only when
+        // it is about to roll on.
+        if (current == HiddenTrap) {
+            step.kind = BallStep::Trap;
+            step.column = column;
+            step.row = row;
+        } else {
+            step.kind = BallStep::Roll;
+            step.funnelTone = current == matchingFunnel(d);
+        }
+        break;
+    case CellEffect::Goal: step.kind = BallStep::Goal; break;
+    case CellEffect::Portal:
+        step.kind = BallStep::Jump;
+        portalExit(board, step.column, step.row, step.exitColumn, step.exitRow);
+        break;
+    case CellEffect::Stop:
+        step.kind = BallStep::Stop;
+        step.atEdge = !Board::inPlayArea(step.column, step.row);
+        step.column = column;
+        step.row = row;
+        break;
+    }
+    return step;
+}
+
 void portalExit(const Board& board, int column, int row, int& exitColumn, int& exitRow) {
     exitColumn = column;
     exitRow = row;
