@@ -29,11 +29,13 @@ public:
     static double timerHz(double hz);
 
 private:
+    void makeRoom();  // waits while the background queue is full
+
     Host& host_;
     std::function<void(double)> sleepUntil_;
     MusicState state_;
     double end_ = 0;
-    std::deque<double> entryEnds_;  // end times of queued entries (background)
+    std::deque<double> entryEnds_;  // end times of queued entries (background), oldest first
 };
 
 }  // namespace vt3
