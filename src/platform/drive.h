@@ -38,8 +38,12 @@ public:
     const std::filesystem::path& gameDir() const { return gameDir_; }
     const std::filesystem::path& userDir() const { return userDir_; }
 
-private:
     struct OpenFile;
+
+private:
+    // The open file, checked to be open for reading (or writing).
+    OpenFile& openFile(bool writing) const;
+
     std::filesystem::path gameDir_;
     std::filesystem::path userDir_;
     std::unique_ptr<OpenFile> file_;

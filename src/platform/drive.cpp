@@ -1,0 +1,567 @@
+// Drive C: of the emulated PC: DOS path resolution onto the two host layers
+// of C:\VT3, the one sequential file, and the "dir" command's listing.
+#include "platform/drive.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <system_error>
+#include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include "platform/cp437.h"
+#include "platform/error.h"
+#include "platform/numbers.h"
+
+namespace vt3 {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Host names are UTF-8, DOS names code page 437 bytes. nullopt when a host
+// name is not UTF-8 or holds a character the code page lacks.
+std::optional<std::string> hostNameToCp437(const std::string& text) {
+    std::string out;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const int code = unicodeToCp437(decodeUtf8(text, pos));
+        if (code < 0) return std::nullopt;
+        out += static_cast<char>(code);
+    }
+    return out;
+}
+
+// --- DOS names ----------------------------------------------------------------
+struct DosName {
+    std::string name;  // at most 8 code page 437 bytes, a-z upper-cased
+    std::string ext;   // at most 3
+    std::string full() const { return ext.empty() ? name : name + "." + ext; }
+    // The 11 characters of a directory entry: name and extension blank-padded.
+    std::string padded() const { return name + std::string(8 - name.size(), ' ') + ext + std::string(3 - ext.size(), ' '); }
+};
+
+bool refusedInName(unsigned char c, bool wildcards) {
+    if (c < 32) return true;
+    if (wildcards && (c == '*' || c == '?')) return false;
+    static const std::string refused = " \"*+,/:;<=>?[\\]|";
+    return refused.find(static_cast<char>(c)) != std::string::npos;
+}
+
+char upperAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string lowerAscii(std::string s) {
+    for (char& c : s) if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// Folds one path component to its 8.3 name. A DOS path's name is cut to 8
+// and 3 characters as DOS does (`cut`); a host name must already fit.
+std::optional<DosName> foldName(const std::string& raw, bool cut, bool wildcards = false) {
+    const std::size_t dot = raw.find('.');
+    DosName n;
+    n.name = raw.substr(0, dot);
+    if (dot != std::string::npos) n.ext = raw.substr(dot + 1);
+    if (n.name.empty() || n.ext.find('.') != std::string::npos) return std::nullopt;
+    if (dot != std::string::npos && n.ext.empty() && !cut) return std::nullopt;
+    for (unsigned char c : raw) {
+        if (c != '.' && refusedInName(c, wildcards)) return std::nullopt;
+    }
+    if (n.name.size() > 8 || n.ext.size() > 3) {
+        if (!cut) return std::nullopt;
+        n.name.resize(std::min<std::size_t>(n.name.size(), 8));
+        n.ext.resize(std::min<std::size_t>(n.ext.size(), 3));
+    }
+    for (char& c : n.name) c = upperAscii(c);
+    for (char& c : n.ext) c = upperAscii(c);
+    return n;
+}
+
+[[noreturn]] void fail(const char* message, const fs::path& hostPath = {}) {
+    throw RuntimeError(message, hostPath.string());
+}
+
+enum class Where { Root, Vt3 };
+
+struct Resolved {
+    Where where = Where::Vt3;
+    std::string leaf;  // the last component as given; empty for a directory
+};
+
+// Resolves the directory part of a DOS path. "." and ".." as the last
+// component leave an empty leaf: the path names a directory.
+Resolved resolvePath(const std::string& dosPath) {
+    std::string path = dosPath;
+    if (path.size() >= 2 && path[1] == ':') {
+        if (upperAscii(path[0]) != 'C') fail("Path not found");
+        path.erase(0, 2);
+    }
+    Resolved r;
+    std::size_t start = 0;
+    if (!path.empty() && (path[0] == '\\' || path[0] == '/')) {
+        r.where = Where::Root;
+        start = 1;
+    }
+    std::vector<std::string> parts;
+    std::string part;
+    for (std::size_t i = start; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '\\' || path[i] == '/') {
+            parts.push_back(part);
+            part.clear();
+        } else {
+            part += path[i];
+        }
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string& p = parts[i];
+        const bool last = i + 1 == parts.size();
+        if (p == ".") continue;
+        if (p == "..") {
+            if (r.where == Where::Root) fail("Path not found");
+            r.where = Where::Root;
+            continue;
+        }
+        if (last) {
+            r.leaf = p;
+            break;
+        }
+        if (p.empty()) fail("Path not found");
+        const auto name = foldName(p, true);
+        if (!name) fail("Bad file name");
+        if (r.where == Where::Root && name->full() == "VT3") r.where = Where::Vt3;
+        else fail("Path not found");
+    }
+    return r;
+}
+
+// A file that the game names: its 8.3 name in C:\VT3.
+DosName resolveFile(const std::string& dosPath) {
+    const Resolved r = resolvePath(dosPath);
+    if (r.leaf.empty()) fail("File not found");
+    const auto name = foldName(r.leaf, true);
+    if (!name) fail("Bad file name");
+    // The root holds only the directory VT3.
+    if (r.where == Where::Root) fail(name->full() == "VT3" ? "Path/File access error" : "File not found");
+    return *name;
+}
+
+// The host file of `dir` whose name folds to `name`; the first in host order
+// when several do (speed.dat beside SPEED.DAT).
+std::optional<fs::path> findIn(const fs::path& dir, const DosName& name) {
+    std::error_code ec;
+    std::optional<fs::path> best;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        const auto cp = hostNameToCp437(it->path().filename().string());
+        if (!cp) continue;
+        const auto folded = foldName(*cp, false);
+        if (!folded || folded->full() != name.full()) continue;
+        if (!best || it->path().filename() < best->filename()) best = it->path();
+    }
+    return best;
+}
+
+struct Entry {
+    DosName name;
+    bool directory = false;
+    std::uintmax_t size = 0;
+    std::time_t modified = 0;
+};
+
+std::time_t modifiedTime(const fs::path& p) {
+    std::error_code ec;
+    const auto t = fs::last_write_time(p, ec);
+    if (ec) return 0;
+    return std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(t)));
+}
+
+// The merged C:\VT3: the user directory's files shadow the game directory's.
+std::map<std::string, Entry> mergedFiles(const fs::path& gameDir, const fs::path& userDir) {
+    std::map<std::string, Entry> files;
+    for (const fs::path& dir : {gameDir, userDir}) {
+        std::map<std::string, fs::path> layer;  // first host name per DOS name
+        std::error_code ec;
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code typeError;
+            if (!it->is_regular_file(typeError)) continue;
+            const auto cp = hostNameToCp437(it->path().filename().string());
+            if (!cp) continue;
+            const auto folded = foldName(*cp, false);
+            if (!folded) continue;
+            auto [pos, added] = layer.emplace(folded->padded(), it->path());
+            if (!added && it->path().filename() < pos->second.filename()) pos->second = it->path();
+            Entry e;
+            e.name = *folded;
+            std::error_code sizeError;
+            e.size = fs::file_size(pos->second, sizeError);
+            e.modified = modifiedTime(pos->second);
+            files[folded->padded()] = e;
+        }
+    }
+    return files;
+}
+
+// The 11-character template of a "dir" pattern: "*" fills its part with "?",
+// and a pattern without an extension matches any (dir adds ".*").
+std::optional<std::string> patternTemplate(const std::string& pattern) {
+    const std::size_t dot = pattern.find('.');
+    const std::string name = pattern.substr(0, dot);
+    const std::string ext = dot == std::string::npos ? "*" : pattern.substr(dot + 1);
+    if (ext.find('.') != std::string::npos) return std::nullopt;
+    for (unsigned char c : pattern) {
+        if (c != '.' && refusedInName(c, true)) return std::nullopt;
+    }
+    auto fill = [](const std::string& part, std::size_t width) {
+        std::string out;
+        for (char c : part) {
+            if (out.size() == width) break;
+            if (c == '*') {
+                out.resize(width, '?');
+                break;
+            }
+            out += upperAscii(c);
+        }
+        out.resize(width, ' ');
+        return out;
+    };
+    return fill(name, 8) + fill(ext, 3);
+}
+
+bool matches(const std::string& templ, const std::string& padded) {
+    for (std::size_t i = 0; i < 11; ++i) {
+        if (templ[i] != '?' && templ[i] != padded[i]) return false;
+    }
+    return true;
+}
+
+std::string entryLine(const Entry& e) {
+    std::tm tm{};
+#ifdef _WIN32
+    localtime_s(&tm, &e.modified);
+#else
+    localtime_r(&e.modified, &tm);
+#endif
+    const int hour = tm.tm_hour % 12 == 0 ? 12 : tm.tm_hour % 12;
+    char line[80];
+    const std::string padded = e.name.padded();
+    if (e.directory) {
+        std::snprintf(line, sizeof line, "%s %-3s <DIR>    ", padded.substr(0, 8).c_str(), padded.substr(8).c_str());
+    } else {
+        std::snprintf(line, sizeof line, "%s %s%10llu", padded.substr(0, 8).c_str(), padded.substr(8).c_str(),
+                      static_cast<unsigned long long>(e.size));
+    }
+    char when[40];
+    std::snprintf(when, sizeof when, " %02d-%02d-%02d  %2d:%02d%c", tm.tm_mon + 1, tm.tm_mday, tm.tm_year % 100, hour,
+                  tm.tm_min, tm.tm_hour < 12 ? 'a' : 'p');
+    return std::string(line) + when + "\r\n";
+}
+
+// A fixed amount, so that a listing reads the same on every machine.
+constexpr unsigned long long bytesFree = 524288000;
+
+// Writes `bytes` to `target` so that the target is always either its old
+// version or the new one: a file beside it (whose leading dot keeps it out of
+// drive C:), flushed to disk, then renamed over the target.
+void replaceFile(const fs::path& target, const std::string& bytes) {
+    std::error_code ec;
+    fs::create_directories(target.parent_path(), ec);
+    const fs::path temp = target.parent_path() / ("." + target.filename().string() + ".writing");
+#ifdef _WIN32
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            fs::remove(temp, ec);
+            fail("Path/File access error", target);
+        }
+    }
+    fs::rename(temp, target, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        fail("Path/File access error", target);
+    }
+#else
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) fail("Path/File access error", target);
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) ok = false;
+        else done += static_cast<std::size_t>(n);
+    }
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
+    if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        fail("Path/File access error", target);
+    }
+    // The rename itself reaches the disk with the directory.
+    const int dirFd = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+#endif
+}
+
+}  // namespace
+
+struct Drive::OpenFile {
+    bool writing = false;
+    std::string data;      // read: the whole file; write: the bytes so far
+    std::size_t pos = 0;   // read position
+    fs::path target;       // write: the user directory's file to replace
+};
+
+Drive::Drive(fs::path gameDir, fs::path userDir) : gameDir_(std::move(gameDir)), userDir_(std::move(userDir)) {}
+
+Drive::~Drive() {
+    try {
+        closeAll();
+    } catch (const RuntimeError&) {
+        // Nothing can report it any more; the old file is still intact.
+    }
+}
+
+std::optional<fs::path> Drive::findForReading(const std::string& dosPath) const {
+    try {
+        const DosName name = resolveFile(dosPath);
+        if (auto p = findIn(userDir_, name)) return p;
+        return findIn(gameDir_, name);
+    } catch (const RuntimeError&) {
+        return std::nullopt;
+    }
+}
+
+void Drive::openForReading(const std::string& dosPath) {
+    if (file_) fail("File already open");
+    const DosName name = resolveFile(dosPath);
+    std::optional<fs::path> host = findIn(userDir_, name);
+    if (!host) host = findIn(gameDir_, name);
+    if (!host) fail("File not found", gameDir_ / cp437ToUtf8(lowerAscii(name.full())));
+    std::ifstream in(*host, std::ios::binary);
+    if (!in) fail("Path/File access error", *host);
+    std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Ctrl-Z ends a text file's data, as on DOS.
+    const std::size_t eof = raw.find('\x1a');
+    if (eof != std::string::npos) raw.resize(eof);
+    // A lone LF (a file saved by a modern editor) is a line end like CR LF.
+    auto f = std::make_unique<OpenFile>();
+    f->data.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\n' && (i == 0 || raw[i - 1] != '\r')) f->data += '\r';
+        f->data += raw[i];
+    }
+    file_ = std::move(f);
+}
+
+void Drive::openForWriting(const std::string& dosPath) {
+    if (file_) fail("File already open");
+    const Resolved r = resolvePath(dosPath);
+    if (r.leaf.empty()) fail("Path/File access error");
+    const auto name = foldName(r.leaf, true);
+    if (!name) fail("Bad file name");
+    if (r.where == Where::Root) fail("Path/File access error");  // the root is not ours to write
+    auto f = std::make_unique<OpenFile>();
+    f->writing = true;
+    // Replace the user's own file under the host name it already has.
+    const auto existing = findIn(userDir_, *name);
+    f->target = existing ? *existing : userDir_ / cp437ToUtf8(lowerAscii(name->full()));
+    file_ = std::move(f);
+}
+
+Drive::OpenFile& Drive::openFile(bool writing) const {
+    if (!file_) fail("Bad file name or number");
+    if (file_->writing != writing) fail("Bad file mode");
+    return *file_;
+}
+
+std::string Drive::readLine() {
+    OpenFile& f = openFile(false);
+    if (f.pos >= f.data.size()) fail("Input past end of file");
+    const std::size_t cr = f.data.find('\r', f.pos);
+    const std::size_t stop = cr == std::string::npos ? f.data.size() : cr;
+    std::string line = f.data.substr(f.pos, stop - f.pos);
+    f.pos = stop;
+    if (f.pos < f.data.size()) {
+        ++f.pos;  // the CR
+        if (f.pos < f.data.size() && f.data[f.pos] == '\n') ++f.pos;
+    }
+    return line;
+}
+
+std::string Drive::readItem() {
+    OpenFile& f = openFile(false);
+    const std::string& d = f.data;
+    while (f.pos < d.size() && (d[f.pos] == ' ' || d[f.pos] == '\t' || d[f.pos] == '\n')) ++f.pos;
+    if (f.pos >= d.size()) fail("Input past end of file");
+    auto consumeEnd = [&] {  // one comma or line end
+        if (f.pos >= d.size()) return;
+        if (d[f.pos] == ',') {
+            ++f.pos;
+        } else if (d[f.pos] == '\r') {
+            ++f.pos;
+            if (f.pos < d.size() && d[f.pos] == '\n') ++f.pos;
+        }
+    };
+    std::string item;
+    if (d[f.pos] == '"') {
+        const std::size_t close = d.find('"', f.pos + 1);
+        const std::size_t stop = close == std::string::npos ? d.size() : close;
+        item = d.substr(f.pos + 1, stop - f.pos - 1);
+        f.pos = stop == d.size() ? stop : stop + 1;
+        // Whatever follows the closing quote up to the separator is dropped.
+        while (f.pos < d.size() && d[f.pos] != ',' && d[f.pos] != '\r') ++f.pos;
+        consumeEnd();
+        return item;
+    }
+    const std::size_t stop = std::min(d.find(',', f.pos), d.find('\r', f.pos));
+    const std::size_t end = stop == std::string::npos ? d.size() : stop;
+    item = d.substr(f.pos, end - f.pos);
+    f.pos = end;
+    consumeEnd();
+    while (!item.empty() && item.back() == ' ') item.pop_back();
+    return item;
+}
+
+double Drive::readNumber() {
+    OpenFile& f = openFile(false);
+    const std::string& d = f.data;
+    // A CR is not skipped: an empty line reads as 0.
+    while (f.pos < d.size() && (d[f.pos] == ' ' || d[f.pos] == '\t' || d[f.pos] == '\n')) ++f.pos;
+    if (f.pos >= d.size()) fail("Input past end of file");
+    std::size_t end = f.pos;
+    while (end < d.size() && d[end] != ' ' && d[end] != ',' && d[end] != '\r') ++end;
+    const double value = textNumberOf(std::string_view(d).substr(f.pos, end - f.pos));
+    f.pos = end;
+    while (f.pos < d.size() && d[f.pos] == ' ') ++f.pos;
+    if (f.pos < d.size() && d[f.pos] == ',') {
+        ++f.pos;
+    } else if (f.pos < d.size() && d[f.pos] == '\r') {
+        ++f.pos;
+        if (f.pos < d.size() && d[f.pos] == '\n') ++f.pos;
+    }
+    return value;
+}
+
+void Drive::write(const std::string& bytes) {
+    openFile(true).data += bytes;
+}
+
+bool Drive::atEndOfFile() const {
+    const OpenFile& f = openFile(false);
+    return f.pos >= f.data.size();
+}
+
+void Drive::closeAll() {
+    if (!file_) return;
+    std::unique_ptr<OpenFile> f = std::move(file_);
+    if (f->writing) replaceFile(f->target, f->data);
+}
+
+void Drive::runCommand(const std::string& commandLine) {
+    // Only "dir PATTERN > FILE" is understood; blanks around the parts are free.
+    const std::string& s = commandLine;
+    std::size_t i = 0;
+    auto skipBlanks = [&] { while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i; };
+    auto illegal = [] { fail("Illegal function call"); };
+    skipBlanks();
+    if (s.size() < i + 3 || lowerAscii(s.substr(i, 3)) != "dir") illegal();
+    i += 3;
+    if (i >= s.size() || (s[i] != ' ' && s[i] != '\t')) illegal();
+    skipBlanks();
+    const std::size_t patternStart = i;
+    while (i < s.size() && s[i] != ' ' && s[i] != '\t' && s[i] != '>') ++i;
+    const std::string pattern = s.substr(patternStart, i - patternStart);
+    if (pattern.empty() || pattern[0] == '/') illegal();
+    skipBlanks();
+    if (i >= s.size() || s[i] != '>') illegal();
+    ++i;
+    if (i < s.size() && s[i] == '>') illegal();
+    skipBlanks();
+    const std::size_t targetStart = i;
+    while (i < s.size() && s[i] != ' ' && s[i] != '\t') ++i;
+    const std::string target = s.substr(targetStart, i - targetStart);
+    skipBlanks();
+    if (target.empty() || i != s.size()) illegal();
+
+    // The redirection's file exists, empty, before dir runs, as on DOS.
+    const Resolved t = resolvePath(target);
+    if (t.leaf.empty() || t.where == Where::Root) fail("Path/File access error");
+    const auto targetName = foldName(t.leaf, true);
+    if (!targetName) fail("Bad file name");
+    const auto existing = findIn(userDir_, *targetName);
+    const fs::path targetPath = existing ? *existing : userDir_ / cp437ToUtf8(lowerAscii(targetName->full()));
+    replaceFile(targetPath, "");
+
+    std::string out = "\r\n Volume in drive C has no label\r\n Volume Serial Number is 1994-0322\r\n";
+    std::optional<Resolved> dir;
+    try {
+        dir = resolvePath(pattern);
+    } catch (const RuntimeError&) {
+    }
+    std::optional<std::string> templ;
+    if (dir) {
+        std::string leaf = dir->leaf;
+        // "dir C:\VT3" lists the directory, as "dir C:\VT3\*.*" does.
+        if (dir->where == Where::Root) {
+            const auto name = foldName(leaf, true);
+            if (name && name->full() == "VT3") {
+                dir->where = Where::Vt3;
+                leaf.clear();
+            }
+        }
+        templ = patternTemplate(leaf.empty() ? "*.*" : leaf);
+    }
+    if (!dir || !templ) {
+        replaceFile(targetPath, out + "\r\nFile not found\r\n");
+        return;
+    }
+    out += dir->where == Where::Root ? " Directory of C:\\\r\n\r\n" : " Directory of C:\\VT3\r\n\r\n";
+
+    const std::time_t dirTime = modifiedTime(gameDir_);
+    std::vector<Entry> entries;
+    auto directory = [&](const std::string& name) {
+        Entry e;
+        e.name.name = name;
+        e.directory = true;
+        e.modified = dirTime;
+        return e;
+    };
+    if (dir->where == Where::Root) {
+        entries.push_back(directory("VT3"));
+    } else {
+        entries.push_back(directory("."));
+        entries.push_back(directory(".."));
+        for (auto& [padded, e] : mergedFiles(gameDir_, userDir_)) entries.push_back(e);
+    }
+    std::string lines;
+    int count = 0;
+    unsigned long long bytes = 0;
+    for (const Entry& e : entries) {
+        if (!matches(*templ, e.name.padded())) continue;
+        lines += entryLine(e);
+        ++count;
+        bytes += e.size;
+    }
+    if (count == 0) {
+        replaceFile(targetPath, out + "File not found\r\n");
+        return;
+    }
+    char totals[120];
+    std::snprintf(totals, sizeof totals, "%9d file(s) %10llu bytes\r\n%28llu bytes free\r\n\r\n", count, bytes, bytesFree);
+    replaceFile(targetPath, out + lines + totals);
+}
+
+}  // namespace vt3

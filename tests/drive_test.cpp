@@ -1,0 +1,264 @@
+// Drive C: as the game sees it: DOS paths onto the two host layers, the
+// sequential file reads, atomic writes and the "dir" listing.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+
+#include "platform/drive.h"
+#include "platform/error.h"
+
+namespace vt3 {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct DriveTest : ::testing::Test {
+    fs::path root;
+    fs::path game;
+    fs::path user;
+    std::unique_ptr<Drive> drive;
+
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("vt3-drive-" + std::to_string(std::random_device{}()));
+        game = root / "data";
+        user = root / "home";
+        fs::create_directories(game);
+        fs::create_directories(user);
+        drive = std::make_unique<Drive>(game, user);
+    }
+    void TearDown() override {
+        drive.reset();
+        fs::remove_all(root);
+    }
+    static void put(const fs::path& p, const std::string& bytes) {
+        std::ofstream(p, std::ios::binary) << bytes;
+    }
+    static std::string get(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // Opens a file holding `bytes` for reading.
+    void open(const std::string& bytes) {
+        put(game / "t.dat", bytes);
+        drive->openForReading("t.dat");
+    }
+    template <class F>
+    static std::string errorOf(F&& f) {
+        try {
+            f();
+        } catch (const RuntimeError& e) {
+            return e.what();
+        }
+        return "no error";
+    }
+};
+
+TEST_F(DriveTest, ReadItemSplitsAtCommasAndLineEnds) {
+    open(" \t a b  ,\"x, y\" junk,\r\n\r\n\t\"q\"\r\n  last");
+    EXPECT_EQ(drive->readItem(), "a b");
+    EXPECT_EQ(drive->readItem(), "x, y");
+    EXPECT_EQ(drive->readItem(), "");  // the empty rest of the line
+    EXPECT_EQ(drive->readItem(), "");  // an empty line
+    EXPECT_EQ(drive->readItem(), "q");
+    EXPECT_EQ(drive->readItem(), "last");
+    EXPECT_TRUE(drive->atEndOfFile());
+    EXPECT_EQ(errorOf([&] { drive->readItem(); }), "Input past end of file");
+}
+
+TEST_F(DriveTest, ReadLineKeepsEverythingButTheLineEnd) {
+    open(" a, \"b\" ,c \r\n\r\nend");
+    EXPECT_FALSE(drive->atEndOfFile());
+    EXPECT_EQ(drive->readLine(), " a, \"b\" ,c ");
+    EXPECT_EQ(drive->readLine(), "");
+    EXPECT_EQ(drive->readLine(), "end");
+    EXPECT_TRUE(drive->atEndOfFile());
+    EXPECT_EQ(errorOf([&] { drive->readLine(); }), "Input past end of file");
+}
+
+TEST_F(DriveTest, ReadNumber) {
+    open("  500 ,12\r\n\r\n7 8");
+    EXPECT_EQ(drive->readNumber(), 500);
+    EXPECT_EQ(drive->readNumber(), 12);
+    EXPECT_EQ(drive->readNumber(), 0);  // an empty line
+    EXPECT_EQ(drive->readNumber(), 7);
+    EXPECT_EQ(drive->readNumber(), 8);
+    EXPECT_TRUE(drive->atEndOfFile());
+    EXPECT_EQ(errorOf([&] { drive->readNumber(); }), "Input past end of file");
+    drive->closeAll();
+
+    put(game / "speed.dat", "\r\n300\r\n");
+    drive->openForReading("speed.dat");
+    EXPECT_EQ(drive->readNumber(), 0);
+    drive->closeAll();
+    put(game / "speed.dat", "");
+    drive->openForReading("speed.dat");
+    EXPECT_TRUE(drive->atEndOfFile());
+    EXPECT_EQ(errorOf([&] { drive->readNumber(); }), "Input past end of file");
+}
+
+TEST_F(DriveTest, LoneLineFeedsAndCtrlZ) {
+    open("one\ntwo\r\nthree\x1a" "four\r\n");
+    EXPECT_EQ(drive->readLine(), "one");
+    EXPECT_EQ(drive->readLine(), "two");
+    EXPECT_EQ(drive->readLine(), "three");
+    EXPECT_TRUE(drive->atEndOfFile());
+}
+
+TEST_F(DriveTest, OneFileAtATimeAndItsMode) {
+    EXPECT_EQ(errorOf([&] { drive->readLine(); }), "Bad file name or number");
+    open("x");
+    EXPECT_EQ(errorOf([&] { drive->openForReading("t.dat"); }), "File already open");
+    EXPECT_EQ(errorOf([&] { drive->openForWriting("new.dat"); }), "File already open");
+    EXPECT_EQ(errorOf([&] { drive->write("y"); }), "Bad file mode");
+    drive->closeAll();
+    drive->openForWriting("new.dat");
+    EXPECT_EQ(errorOf([&] { drive->readItem(); }), "Bad file mode");
+    EXPECT_EQ(errorOf([&] { drive->atEndOfFile(); }), "Bad file mode");
+    drive->write(" 500 \r\n");
+    drive->closeAll();
+    EXPECT_EQ(get(user / "new.dat"), " 500 \r\n");
+    EXPECT_FALSE(fs::exists(game / "new.dat"));
+}
+
+TEST_F(DriveTest, PathResolution) {
+    put(game / "ball.gfx", "b");
+    const struct { const char* path; const char* error; } cases[] = {
+        {"ball.gfx", "no error"},
+        {"BALL.GFX", "no error"},
+        {"c:ball.gfx", "no error"},
+        {"C:\\VT3\\Ball.Gfx", "no error"},
+        {"\\vt3\\.\\..\\VT3\\ball.gfx", "no error"},
+        {".\\ball.gfx", "no error"},
+        {"ballxxxxxxx.gfxxx", "File not found"},  // cut to BALLXXXX.GFX
+        {"ball.gfxx", "no error"},                // cut to BALL.GFX
+        {"nothere.gfx", "File not found"},
+        {"C:\\ball.gfx", "File not found"},       // the root holds only VT3
+        {"C:\\GAMES\\ball.gfx", "Path not found"},
+        {"C:\\VT3\\SUB\\ball.gfx", "Path not found"},
+        {"..\\..\\ball.gfx", "Path not found"},
+        {"D:\\VT3\\ball.gfx", "Path not found"},
+        {"C:\\VT3\\\\ball.gfx", "Path not found"},
+        {"ba*l.gfx", "Bad file name"},
+        {"b?ll.gfx", "Bad file name"},
+        {"a+b.gfx", "Bad file name"},
+        {"a<b", "Bad file name"},
+        {"a|b", "Bad file name"},
+        {"a\"b", "Bad file name"},
+        {"a;b", "Bad file name"},
+        {"a,b", "Bad file name"},
+        {"a[b]", "Bad file name"},
+        {"a\x01" "b", "Bad file name"},
+        {"a.b.c", "Bad file name"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(errorOf([&] { drive->openForReading(c.path); }), c.error) << c.path;
+        drive->closeAll();
+    }
+    try {
+        drive->openForReading("C:\\VT3\\NOTHERE.GFX");
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(fs::path(e.hostPath), game / "nothere.gfx");
+    }
+    EXPECT_EQ(drive->findForReading("\\VT3\\BALL.GFX"), game / "ball.gfx");
+    EXPECT_EQ(drive->findForReading("nothere.gfx"), std::nullopt);
+}
+
+TEST_F(DriveTest, HostNamesThatAreNot83AreInvisible) {
+    put(game / "longfilename.dat", "x");
+    put(game / "a.b.c", "x");
+    put(game / "Mixed.Dat", "mixed");
+    EXPECT_EQ(drive->findForReading("longfile.dat"), std::nullopt);
+    EXPECT_EQ(drive->findForReading("longfilename.dat"), std::nullopt);
+    EXPECT_EQ(drive->findForReading("MIXED.DAT"), game / "Mixed.Dat");
+}
+
+TEST_F(DriveTest, UserDirectoryShadowsGameDirectory) {
+    put(game / "speed.dat", " 100 \r\n");
+    drive->openForReading("speed.dat");
+    EXPECT_EQ(drive->readNumber(), 100);
+    drive->closeAll();
+    drive->openForWriting("SPEED.DAT");
+    drive->write(" 200 \r\n");
+    drive->closeAll();
+    EXPECT_EQ(get(game / "speed.dat"), " 100 \r\n");  // the shipped file is never written
+    drive->openForReading("speed.dat");
+    EXPECT_EQ(drive->readNumber(), 200);
+    drive->closeAll();
+    EXPECT_EQ(drive->findForReading("speed.dat"), user / "speed.dat");
+}
+
+TEST_F(DriveTest, ReplacesAtomically) {
+    put(user / "speed.dat", " 100 \r\n");
+    drive->openForWriting("speed.dat");
+    drive->write(" 300 ");
+    // Not yet closed: the old version stays whole.
+    EXPECT_EQ(get(user / "speed.dat"), " 100 \r\n");
+    drive->write("\r\n");
+    drive->closeAll();
+    EXPECT_EQ(get(user / "speed.dat"), " 300 \r\n");
+    for (const auto& entry : fs::directory_iterator(user)) {
+        EXPECT_EQ(entry.path().filename(), "speed.dat") << "left behind: " << entry.path();
+    }
+    // A drive destroyed with a file open still writes it whole.
+    drive->openForWriting("other.dat");
+    drive->write("abc");
+    drive.reset();
+    EXPECT_EQ(get(user / "other.dat"), "abc");
+}
+
+TEST_F(DriveTest, DirectoryListing) {
+    put(game / "ball.gfx", "12345");
+    put(game / "speed.dat", "1");
+    put(user / "speed.dat", "12");
+    put(game / "notes.text", "invisible");
+    drive->runCommand("dir *.* > \x94");
+    const fs::path scratch = user / "\xc3\xb6";  // stored as its Unicode character
+    ASSERT_TRUE(fs::exists(scratch));
+    EXPECT_EQ(drive->findForReading("\x94"), scratch);
+    drive->openForReading("\x94");
+    std::vector<std::string> lines;
+    while (!drive->atEndOfFile()) lines.push_back(drive->readLine());
+    drive->closeAll();
+    ASSERT_EQ(lines.size(), 13u) << get(scratch);
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(lines[1], " Volume in drive C has no label");
+    EXPECT_EQ(lines[3].substr(14), "C:\\VT3");
+    EXPECT_EQ(lines[4], "");
+    EXPECT_EQ(lines[5].substr(0, 18), ".            <DIR>");
+    EXPECT_EQ(lines[6].substr(0, 18), "..           <DIR>");
+    EXPECT_EQ(lines[7].substr(0, 22), "BALL     GFX         5");
+    EXPECT_EQ(lines[8].substr(0, 22), "SPEED    DAT         2");  // the user's copy
+    EXPECT_EQ(lines[9].substr(0, 22), "\x94" + std::string(20, ' ') + "0");  // created before the listing
+    EXPECT_EQ(lines[7].size(), 39u);
+    EXPECT_EQ(lines[7][25], '-');
+    EXPECT_TRUE(lines[7][38] == 'a' || lines[7][38] == 'p');
+    EXPECT_EQ(lines[10].substr(0, 17), "        5 file(s)");
+    EXPECT_EQ(lines[10].substr(17), "          7 bytes");
+    EXPECT_NE(lines[11].find(" bytes free"), std::string::npos);
+    EXPECT_EQ(lines[12], "");
+}
+
+TEST_F(DriveTest, ListingPatternsAndCommandLines) {
+    put(game / "ball.gfx", "1");
+    put(game / "1.lev", "1");
+    drive->runCommand("  DIR   *.GFX>out.txt ");
+    const std::string listing = get(user / "out.txt");
+    EXPECT_NE(listing.find("BALL     GFX"), std::string::npos);
+    EXPECT_EQ(listing.find("1        LEV"), std::string::npos);
+    EXPECT_EQ(listing.find("<DIR>"), std::string::npos);
+    drive->runCommand("dir ?.lev > C:\\VT3\\out.txt");
+    EXPECT_NE(get(user / "out.txt").find("1        LEV"), std::string::npos);
+    drive->runCommand("dir none.* > out.txt");
+    EXPECT_NE(get(user / "out.txt").find("\r\nFile not found\r\n"), std::string::npos);
+
+    for (const char* bad : {"del *.*", "dir", "dir *.*", "dir *.* >", "dir *.* >> x", "dir /w > x",
+                            "dir *.* > x | more", "command /c dir *.* > x", "dira *.* > x", ""}) {
+        EXPECT_EQ(errorOf([&] { drive->runCommand(bad); }), "Illegal function call") << bad;
+    }
+}
+
+}  // namespace
+}  // namespace vt3
