@@ -133,9 +133,7 @@ void HeadlessHost::runCommand(const std::string& line, KeySink& keys, bool& keyP
         for (const std::string& key : pressed) keys.keyPressed(key);
         keyPressed = true;
     } else if (command == "type") {
-        for (const std::uint8_t c : utf8ToCp437(argument)) {
-            keys.keyPressed(std::string(1, static_cast<char>(c)));
-        }
+        for (const char c : utf8ToCp437(argument)) keys.keyPressed(std::string(1, c));
         keyPressed = true;
     } else if (command == "run") {
         double seconds = -1;
@@ -206,8 +204,8 @@ std::string HeadlessHost::keyString(const std::string& name) {
         const int code = std::stoi(digits);
         return code <= 255 ? std::string(1, static_cast<char>(code)) : std::string();
     }
-    const std::vector<std::uint8_t> bytes = utf8ToCp437(name);
-    if (bytes.size() == 1 && bytes[0] > 32) return std::string(1, static_cast<char>(bytes[0]));
+    const std::string bytes = utf8ToCp437(name);
+    if (bytes.size() == 1 && static_cast<std::uint8_t>(bytes[0]) > 32) return bytes;
     return {};
 }
 
