@@ -38,9 +38,8 @@ public:
     const std::filesystem::path& gameDir() const { return gameDir_; }
     const std::filesystem::path& userDir() const { return userDir_; }
 
-    struct OpenFile;
-
 private:
+    struct OpenFile;
     // The open file, checked to be open for reading (or writing).
     OpenFile& openFile(bool writing) const;
 
