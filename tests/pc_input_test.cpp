@@ -1,0 +1,232 @@
+// The emulated PC's keyboard, clock and waits, in the test host's virtual
+// time: the type-ahead buffer, sleeping instead of spinning, typed lines and
+// the repeatable random numbers.
+#include <cmath>
+
+#include "pc_fixture.h"
+
+namespace vt3::test {
+namespace {
+
+using Input = PcTest;
+
+const std::string up = std::string(1, '\0') + "H";
+
+// The tick count at `sod` seconds after midnight, worked out by hand.
+long long ticksAt(double sod) { return (long long)std::floor(sod * 1193182.0 / 65536.0); }
+// The first host time in tick `tick`, given the host's start of day.
+double tickStart(long long tick, double sod) { return double(tick) * 65536.0 / 1193182.0 - sod; }
+
+TEST_F(Input, TheClockCountsTicksSinceMidnightAndWrapsAtMidnight) {
+    struct Case {
+        double secondsOfDay;
+        long ticks;
+    };
+    const Case cases[] = {
+        {0, 0},
+        {1, 18},
+        {12 * 3600, 786521},
+        {1573039.5 * 65536 / 1193182, 1573039},  // the last tick of the day
+        {1573040.5 * 65536 / 1193182, 0},        // midnight
+        {1573043.5 * 65536 / 1193182, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.secondsOfDay);
+        host.secondsOfDay = c.secondsOfDay;
+        EXPECT_EQ(pc->ticksNow(), c.ticks);
+        EXPECT_FLOAT_EQ(clockSeconds(), float(c.ticks * 65536.0 / 1193182.0));
+    }
+}
+
+TEST_F(Input, ASpinOnTheClockSleepsTickByTick) {
+    // The game's tenth-of-a-second pause: it ends on the second tick after
+    // the start, in exactly that much time, with no busy reads.
+    host.time = 0.01;
+    const long long start = ticksAt(host.secondsOfDay + host.time);
+    int reads = 1;
+    float began = clockSeconds();
+    while (clockSeconds() - began <= 0.1f) ++reads;
+    EXPECT_EQ(reads, 2);  // the start and one read in the next tick; the third ends it
+    EXPECT_DOUBLE_EQ(host.time, tickStart(start + 2, host.secondsOfDay));
+    EXPECT_EQ(pc->ticksNow(), start + 2);
+    for (auto& [deadline, kind] : host.waits) EXPECT_EQ(kind, Wait::Time);
+    EXPECT_EQ(host.waits.size(), 2u);
+
+    // A shorter pause ends on the next tick.
+    setTextColour(7);  // so that the start is not itself a spin
+    began = clockSeconds();
+    while (clockSeconds() - began <= 0.0001f) {
+    }
+    EXPECT_EQ(pc->ticksNow(), start + 3);
+    EXPECT_DOUBLE_EQ(host.time, tickStart(start + 3, host.secondsOfDay));
+}
+
+TEST_F(Input, AClockReadAfterAnyOtherOperationDoesNotSleep) {
+    host.time = 0.01;
+    clockSeconds();
+    setTextColour(7);
+    clockSeconds();
+    numberText(1);
+    clockSeconds();
+    EXPECT_EQ(host.time, 0.01);
+    EXPECT_TRUE(host.waits.empty());
+}
+
+TEST_F(Input, PollKeySleepsUntilTheNextTickAtMost) {
+    host.time = 0.01;
+    const double nextTick = tickStart(ticksAt(host.secondsOfDay + host.time) + 1, host.secondsOfDay);
+    ASSERT_GT(nextTick, 0.011);
+    EXPECT_EQ(pollKey(), "");
+    ASSERT_EQ(host.waits.size(), 1u);
+    EXPECT_EQ(host.waits[0].second, Wait::Key);
+    EXPECT_DOUBLE_EQ(host.waits[0].first, nextTick);
+    EXPECT_DOUBLE_EQ(host.time, nextTick);
+
+    // A key typed before the next tick ends the sleep at once.
+    const double typed = host.time + 0.02;
+    host.pressAt(typed, "x");
+    EXPECT_EQ(pollKey(), "x");
+    EXPECT_DOUBLE_EQ(host.time, typed);
+
+    // A key that is already due comes without any wait.
+    host.pressAt(host.time, up);
+    const std::size_t waits = host.waits.size();
+    EXPECT_EQ(pollKey(), up);
+    EXPECT_EQ(host.waits.size(), waits);
+}
+
+TEST_F(Input, ThePictureIsPresentedBeforeAWaitOnlyWhenItChanged) {
+    pollKey();
+    const int first = host.presents;
+    EXPECT_EQ(first, 1);  // the cleared start-up screen
+    pollKey();
+    countUp(10);
+    EXPECT_EQ(host.presents, first);
+    printText("A", NoLineEnd);
+    EXPECT_EQ(host.presents, first);  // nothing is shown while the program runs
+    pollKey();
+    EXPECT_EQ(host.presents, first + 1);
+}
+
+TEST_F(Input, TheTypeAheadBufferHoldsFifteenKeys) {
+    for (int i = 0; i < 16; ++i) host.pressAt(0, std::string(1, char('a' + i)));
+    host.poll(*pc);
+    EXPECT_EQ(pc->keysWaiting(), 15u);
+    for (int i = 0; i < 15; ++i) EXPECT_EQ(pollKey(), std::string(1, char('a' + i)));
+    EXPECT_EQ(pollKey(), "");  // the sixteenth was dropped
+}
+
+TEST_F(Input, WaitSecondsOrKeyEndsOnlyOnAKeyPressedDuringTheWait) {
+    host.pressAt(0, "b");
+    host.poll(*pc);
+    ASSERT_EQ(pc->keysWaiting(), 1u);
+    const double start = host.time;
+    waitSecondsOrKey(1.5f);
+    EXPECT_DOUBLE_EQ(host.time, start + 1.5);  // the waiting key does not cut it short
+
+    host.pressAt(host.time + 0.25, "c");
+    const double second = host.time;
+    waitSecondsOrKey(1.5f);
+    EXPECT_DOUBLE_EQ(host.time, second + 0.25);
+    EXPECT_EQ(pollKey(), "b");
+    EXPECT_EQ(pollKey(), "c");  // left for the game
+}
+
+TEST_F(Input, CountUpSleepsOneCountPerWholeNumber) {
+    struct Case {
+        float limit;
+        double seconds;
+    };
+    const Case cases[] = {{0, 0}, {0.9f, 0}, {-5, 0}, {1, Pc::countSeconds}, {300.7f, 300 * Pc::countSeconds}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limit);
+        const double start = host.time;
+        countUp(c.limit);
+        EXPECT_NEAR(host.time - start, c.seconds, 1e-12);
+    }
+}
+
+class RecordingHost : public TestHost {
+public:
+    Pc* pc = nullptr;
+    std::vector<bool> cursorShown;
+    void attach(Pc& p) override { pc = &p; }
+    void waitUntil(double deadline, Wait kind, KeySink& sink) override {
+        cursorShown.push_back(pc->display().cursorShown);
+        TestHost::waitUntil(deadline, kind, sink);
+    }
+};
+
+// Keys typed one every 0.2 s; returns when the last comes.
+double typeKeys(TestHost& h, const std::vector<std::string>& keys) {
+    double t = h.time;
+    for (const auto& k : keys) h.pressAt(t += 0.2, k);
+    return t;
+}
+
+TEST_F(Input, InputLineEchoesErasesWithBackspaceAndTrimsBlanks) {
+    RecordingHost typing;
+    makePc(typing);
+    setGraphicsMode();
+    const double last = typeKeys(typing, {" ", " ", "a", "b", up, "x", "\b", "c", " ", "\r"});
+    EXPECT_EQ(inputLine("Name: "), "abc");
+    EXPECT_EQ(rowText(1), "Name:   abc");
+    EXPECT_EQ(cursor(), std::make_pair(2, 1));
+    EXPECT_FALSE(pc->display().cursorShown);
+    ASSERT_FALSE(typing.cursorShown.empty());
+    EXPECT_TRUE(typing.cursorShown.back());  // shown while the line was typed
+    EXPECT_EQ(typing.time, last);            // it waited for every key, never spinning
+    pc.reset();                              // before `typing` goes
+}
+
+TEST_F(Input, BackspaceFollowsTheEchoAcrossAWrapAndAScroll) {
+    setGraphicsMode();
+    moveCursor(24, 1);
+    typeKeys(host, {"a", "b", "c", "\b", "\b", "X", "\r"});
+    EXPECT_EQ(inputLine(std::string(38, '.')), "aX");
+    // "c" wrapped and scrolled the prompt up to row 23; the Enter after the
+    // full row went one row down.
+    EXPECT_EQ(rowText(23), std::string(38, '.') + "aX");
+    EXPECT_EQ(rowText(24), "");
+    EXPECT_EQ(cursor(), std::make_pair(24, 1));
+}
+
+TEST_F(Input, ACommaBringsRedoFromStartAndThePromptAgain) {
+    setTextMode();
+    typeKeys(host, {"1", ",", "2", "\r", " ", "o", "k", "\r"});
+    EXPECT_EQ(inputLine("? "), "ok");
+    EXPECT_EQ(rowText(1), "? 1,2");
+    EXPECT_EQ(rowText(2), "Redo from start");
+    EXPECT_EQ(rowText(3), "?  ok");
+    EXPECT_EQ(cursor(), std::make_pair(4, 1));
+}
+
+TEST_F(Input, InputLineTakesAtMost255Characters) {
+    setTextMode();
+    std::vector<std::string> keys(300, "z");
+    keys.push_back("\r");
+    typeKeys(host, keys);
+    EXPECT_EQ(inputLine(""), std::string(255, 'z'));
+}
+
+TEST_F(Input, SeedRandomRepeatsItsSequence) {
+    auto draw = [] {
+        std::vector<float> v;
+        for (int i = 0; i < 8; ++i) v.push_back(randomUnit());
+        return v;
+    };
+    seedRandom(43200.0f);
+    auto first = draw();
+    seedRandom(43200.0f);
+    EXPECT_EQ(draw(), first);
+    seedRandom(43200.055f);  // the clock one tick later
+    EXPECT_NE(draw(), first);
+    for (float f : first) {
+        EXPECT_GE(f, 0.0f);
+        EXPECT_LT(f, 1.0f);
+    }
+    EXPECT_NE(first[0], first[1]);
+}
+
+}  // namespace
+}  // namespace vt3::test
