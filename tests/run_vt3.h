@@ -1,0 +1,71 @@
+// Runs the built game with the headless runner, for tests.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace vt3::test {
+
+struct Vt3Run {
+    std::string out;   // standard output and standard error
+    int status = -1;   // the exit status
+};
+
+inline std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline void writeFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Runs `vt3 --headless OPTIONS` from the tests folder with `script` as its
+// script.
+inline Vt3Run runVt3(const std::string& options, const std::string& script) {
+    static int serial = 0;
+    const std::filesystem::path scriptFile =
+        std::filesystem::temp_directory_path() /
+        ("vt3-test-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".script");
+    writeFile(scriptFile, script);
+    const std::string command = "cd '" + std::string(VT3_TESTS_DIR) + "' && '" +
+                                std::string(VT3_BINARY_DIR) + "/vt3' --headless --script '" +
+                                scriptFile.string() + "' " + options + " 2>&1";
+    Vt3Run run;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+        const int status = pclose(pipe);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::filesystem::remove(scriptFile);
+    return run;
+}
+
+// A fresh directory under the system's temporary folder, removed at the end.
+struct ScratchDir {
+    std::filesystem::path path;
+    explicit ScratchDir(const std::string& name) {
+        static int serial = 0;
+        path = std::filesystem::temp_directory_path() /
+               ("vt3-" + name + "-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+};
+
+}  // namespace vt3::test
