@@ -1,0 +1,183 @@
+// vt3-levels: the level designer's tool. Checks, solves and draws level
+// files with the game's own level loader and ball rule.
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "level_check.h"
+#include "platform/png.h"
+#include "solver.h"
+
+namespace fs = std::filesystem;
+using namespace vt3;
+using namespace vt3::levels;
+
+namespace {
+
+const char* const usage =
+    "Usage: vt3-levels [--data DIR] COMMAND ...\n"
+    "The level designer's tool: reads levels exactly as the game does.\n"
+    "\n"
+    "  check [DIR]            check levels 1 to 22 (DIR/N.lev; default: the game's data)\n"
+    "  check FILE...          check the given .lev files\n"
+    "  solve [--keys] FILE    print a shortest solution as arrow names\n"
+    "  render FILE OUT.png [--theme N]\n"
+    "                         draw the level as the game does, as a 320 x 200 PNG\n"
+    "                         (theme default: the game's theme for a file N.lev, else 1)\n"
+    "\n"
+    "  --data DIR             where the sprites, screen.gfx and speed.dat are\n"
+    "                         (default: the game's data directory)\n"
+    "  --help                 show this help and exit\n"
+    "\n"
+    "Cells are (column,row), counted from 0 at the top left as the game counts them.\n"
+    "check: one line per level (status, moves of the shortest solution, resting\n"
+    "cells the ball can reach without springing a trap, traps it can spring,\n"
+    "problems), then details. Exit status 1 when a level is broken or unsolvable.\n";
+
+[[noreturn]] void badUsage(const std::string& why) {
+    std::cerr << "vt3-levels: " << why << "\nTry 'vt3-levels --help'.\n";
+    std::exit(2);
+}
+
+// The installed data beside the program, or this source tree's data/.
+fs::path defaultDataDir() {
+    std::error_code error;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const fs::path installed = exe.parent_path() / VT3_RELATIVE_DATA_DIR;
+        if (fs::exists(installed / "screen.gfx", error)) return installed.lexically_normal();
+    }
+    return VT3_SOURCE_DATA_DIR;
+}
+
+bool hasSprites(const fs::path& dir) {
+    std::error_code error;
+    return fs::exists(dir / "screen.gfx", error) && fs::exists(dir / "ball.gfx", error);
+}
+
+int check(const std::vector<std::string>& args, const fs::path& spriteDir, bool spriteDirGiven) {
+    std::vector<std::pair<std::string, fs::path>> levels;  // name, file
+    std::vector<float> themes;
+    fs::path sprites = spriteDir;
+    std::error_code error;
+    if (args.size() <= 1 && (args.empty() || fs::is_directory(args[0], error))) {
+        const fs::path dir = args.empty() ? spriteDir : fs::path(args[0]);
+        // A directory of the whole game brings its own sprites.
+        if (!spriteDirGiven && hasSprites(dir)) sprites = dir;
+        for (int level = 1; level <= lastLevel; ++level) {
+            levels.emplace_back(std::to_string(level), dir / (std::to_string(level) + ".lev"));
+            themes.push_back(themeOfLevel(static_cast<float>(level)));
+        }
+    } else {
+        for (const std::string& file : args) {
+            levels.emplace_back(fs::path(file).filename().string(), file);
+            themes.push_back(themeOfFile(file));
+        }
+    }
+
+    GamePc pc(sprites);
+    std::vector<LevelReport> reports;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        reports.push_back(checkLevel(pc, levels[i].first, levels[i].second, themes[i]));
+    }
+    printReports(std::cout, reports);
+    for (const LevelReport& r : reports) {
+        if (!r.ok()) return 1;
+    }
+    return 0;
+}
+
+int solveCommand(const std::vector<std::string>& args, const fs::path& spriteDir) {
+    std::optional<fs::path> file;
+    for (const std::string& a : args) {
+        if (a == "--keys") continue;  // the key names are the arrow names
+        if (file) badUsage("solve takes one FILE");
+        file = a;
+    }
+    if (!file) badUsage("solve needs a FILE");
+    GamePc pc(spriteDir);
+    const LevelReport r = checkLevel(pc, file->filename().string(), *file, themeOfFile(*file));
+    if (!r.hasBall || !r.solution.solved) {
+        std::cerr << "vt3-levels: " << file->string() << ": no solution";
+        for (const std::string& p : r.problems) std::cerr << "\n  " << p;
+        std::cerr << "\n";
+        return 1;
+    }
+    std::cout << movesText(r.solution.moves) << "\n";
+    return 0;
+}
+
+int render(const std::vector<std::string>& args, const fs::path& spriteDir) {
+    std::vector<std::string> files;
+    std::optional<float> theme;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--theme") {
+            if (i + 1 >= args.size()) badUsage("--theme needs a number");
+            const std::string value = args[++i];
+            char* end = nullptr;
+            const long n = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end || n < 1 || n > 11) badUsage("--theme wants 1 to 11, not '" + value + "'");
+            theme = static_cast<float>(n);
+        } else {
+            files.push_back(args[i]);
+        }
+    }
+    if (files.size() != 2) badUsage("render needs FILE and OUT.png");
+    const fs::path file = files[0];
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) {
+        std::cerr << "vt3-levels: no file " << file.string() << "\n";
+        return 1;
+    }
+    GamePc pc(spriteDir);
+    const GamePc::Loaded loaded = pc.load(file, theme.value_or(themeOfFile(file)));
+    if (!loaded.ok) {
+        std::cerr << "vt3-levels: the game cannot load " << file.string() << ": " << loaded.error << "\n";
+        return 1;
+    }
+    std::vector<std::uint8_t> pixels;
+    int w = 0, h = 0;
+    pc.screen(pixels, w, h);
+    writePng(files[1], pixels.data(), w, h);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args;
+    std::optional<fs::path> data;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help") {
+            std::cout << usage;
+            return 0;
+        }
+        if (arg == "--data") {
+            if (i + 1 >= argc) badUsage("--data needs a directory");
+            data = argv[++i];
+        } else {
+            args.push_back(arg);
+        }
+    }
+    if (args.empty()) badUsage("no command");
+    const std::string command = args.front();
+    args.erase(args.begin());
+    const fs::path spriteDir = data.value_or(defaultDataDir());
+    std::error_code error;
+    if (!fs::is_directory(spriteDir, error)) badUsage("no data directory at " + spriteDir.string());
+
+    try {
+        if (command == "check") return check(args, spriteDir, data.has_value());
+        if (command == "solve") return solveCommand(args, spriteDir);
+        if (command == "render") return render(args, spriteDir);
+    } catch (const std::exception& e) {
+        std::cerr << "vt3-levels: " << e.what() << "\n";
+        return 1;
+    }
+    badUsage("unknown command '" + command + "'");
+}
