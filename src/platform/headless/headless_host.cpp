@@ -66,8 +66,20 @@ void HeadlessHost::sound(const Sound& s) {
     quietSince_ = std::max(quietSince_, s.end);
 }
 
+bool HeadlessHost::typeAhead(KeySink& keys) {
+    bool typed = false;
+    while (!typing_.empty() && pc_->keysWaiting() < Pc::keyBufferSize) {
+        keys.keyPressed(typing_.front());
+        typing_.pop_front();
+        typed = true;
+    }
+    return typed;
+}
+
 void HeadlessHost::waitUntil(double deadline, Wait kind, KeySink& keys) {
     for (;;) {
+        // Typed text goes in as fast as the game takes it, as a typist would.
+        if (typeAhead(keys) && kind == Wait::Key) return;
         if (time_ >= deadline) break;
         if (idling_) {
             if (kind == Wait::Time) {
@@ -97,11 +109,22 @@ void HeadlessHost::waitUntil(double deadline, Wait kind, KeySink& keys) {
 
 bool HeadlessHost::runCommands(KeySink& keys, bool& keyPressed) {
     std::string line;
-    while (std::getline(script_, line)) {
-        ++lineNumber_;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (;;) {
+        if (heldLine_) {
+            line = *heldLine_;
+            heldLine_.reset();
+        } else {
+            if (!std::getline(script_, line)) break;
+            ++lineNumber_;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+        }
         const std::size_t first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#') continue;
+        // What was typed goes in before the next command.
+        if (!typing_.empty()) {
+            heldLine_ = line;
+            return true;
+        }
         const std::string word = line.substr(first, line.find_first_of(" \t", first) - first);
         runCommand(line.substr(first), keys, keyPressed);
         if (word == "key" || word == "type" || word == "run" || word == "idle") return true;
@@ -133,8 +156,8 @@ void HeadlessHost::runCommand(const std::string& line, KeySink& keys, bool& keyP
         for (const std::string& key : pressed) keys.keyPressed(key);
         keyPressed = true;
     } else if (command == "type") {
-        for (const char c : utf8ToCp437(argument)) keys.keyPressed(std::string(1, c));
-        keyPressed = true;
+        for (const char c : utf8ToCp437(argument)) typing_.emplace_back(1, c);
+        keyPressed = typeAhead(keys);
     } else if (command == "run") {
         double seconds = -1;
         std::istringstream number(argument);

@@ -2,8 +2,10 @@
 // only while the game waits, commands read from a script as the game runs.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -52,6 +54,8 @@ private:
     bool runCommands(KeySink& keys, bool& keyPressed);
     void runCommand(const std::string& line, KeySink& keys, bool& keyPressed);
     void printTones();
+    // Hands over typed keys while the type-ahead buffer has room.
+    bool typeAhead(KeySink& keys);
 
     std::istream& script_;
     std::ostream& out_;
@@ -66,6 +70,8 @@ private:
     double idleStart_ = 0;
     double quietSince_ = 0;     // the last picture change, sound or timed wait
     std::vector<Sound> sounds_; // not yet printed by `tones`
+    std::optional<std::string> heldLine_;  // read while typing was going on
+    std::deque<std::string> typing_;  // `type`: keys waiting for room in the buffer
 };
 
 }  // namespace vt3
