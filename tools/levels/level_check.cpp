@@ -66,20 +66,6 @@ std::string readFile(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A fresh, empty directory, removed with everything in it at the end.
-struct TemporaryDir {
-    fs::path path;
-    TemporaryDir() {
-        std::string pattern = (fs::temp_directory_path() / "vt3-levels-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
-        path = pattern;
-    }
-    ~TemporaryDir() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
-
 }  // namespace
 
 std::vector<std::string> formatProblems(const std::string& fileBytes) {
@@ -132,7 +118,20 @@ std::vector<std::string> formatProblems(const std::string& fileBytes) {
 }
 
 struct GamePc::Parts {
-    TemporaryDir userDir;
+    // A fresh, empty user directory, removed with everything in it at the end.
+    struct ScratchDir {
+        fs::path path;
+        ScratchDir() {
+            std::string pattern = (fs::temp_directory_path() / "vt3-levels-XXXXXX").string();
+            if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
+            path = pattern;
+        }
+        ~ScratchDir() {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    };
+    ScratchDir userDir;
     std::istringstream script;  // empty: loading never waits for the script
     std::ostringstream out;
     HeadlessHost host{script, out, 12 * 3600.0, ScriptPrinters{}};
