@@ -1,0 +1,84 @@
+// The title screen as drawn from the shipped data: every text at its row and
+// column, in its colour.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "assets/game_state.h"
+#include "assets/loader.h"
+#include "pc_fixture.h"
+#include "platform/error.h"
+#include "screens/title.h"
+
+namespace vt3::test {
+namespace {
+
+class TitleTest : public PcTest {
+protected:
+    void SetUp() override {
+        PcTest::SetUp();
+        makePcOn(VT3_SOURCE_DATA_DIR);
+        game = GameState{};
+    }
+    void makePcOn(const std::filesystem::path& data) {
+        pc.reset();
+        pc = std::make_unique<Pc>(host, data, dir / "user");
+        Pc::setCurrent(pc.get());
+    }
+    std::string readSpeedFile() const {
+        std::ifstream in(dir / "user" / "speed.dat", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // The one colour other than 0 in a text cell (0 when there is none).
+    int colourAt(int row, int column) const {
+        int colour = 0;
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                const int pixel = pc->display().graphics[((row - 1) * 8 + y) * Pc::width + (column - 1) * 8 + x];
+                if (pixel != 0) colour = pixel;
+            }
+        }
+        return colour;
+    }
+};
+
+TEST_F(TitleTest, TextsStandAtTheirPlacesInTheirColours) {
+    seedRandom(3);
+    runStartupLoader();
+    host.pressAt(5, "q");
+    EXPECT_THROW(showTitleScreen(), ProgramExit);
+    struct Text {
+        int row, column, colour;
+        std::string text;
+    };
+    const std::vector<Text> texts = {
+        {3, 23, 2, "V"},
+        {4, 23, 2, "T"},
+        {3, 24, 7, "ask"},
+        {4, 24, 7, "rolmy 3"},
+        {1, 19, 7, "Dast Pelvar presents.."},
+        {10, 22, 7, "[S]tart Game"},
+        {11, 22, 7, "[P]assword"},
+        {12, 22, 7, "[Q]uit"},
+        {13, 22, 7, "[I]nstructions"},
+        {16, 10, 7, "Speed of the Game"},
+        {17, 3, 7, "The lower the number the faster"},
+        {19, 17, 7, "300"},
+    };
+    for (const Text& t : texts) {
+        for (std::size_t i = 0; i < t.text.size(); ++i) {
+            const int column = t.column + static_cast<int>(i);
+            EXPECT_EQ(graphicsCell(t.row, column), t.text[i]) << t.text << " at " << t.row << "," << column;
+            if (t.text[i] != ' ') {
+                EXPECT_EQ(colourAt(t.row, column), t.colour) << t.text;
+            }
+        }
+    }
+    // The speed between its two triangles, and the quit saved it.
+    EXPECT_EQ(colourAt(19, 15), 7);
+    EXPECT_EQ(colourAt(19, 21), 7);
+    EXPECT_EQ(readSpeedFile(), " 300 \r\n");
+}
+
+}  // namespace
+}  // namespace vt3::test
