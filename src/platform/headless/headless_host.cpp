@@ -184,6 +184,10 @@ void HeadlessHost::runCommand(const std::string& line, KeySink& keys, bool& keyP
         out_ << (printers_.board ? printers_.board() : std::string());
     } else if (command == "tones") {
         printTones();
+    } else if (command == "time") {
+        char text[64];
+        std::snprintf(text, sizeof text, "time %.3f", time_);
+        out_ << text << '\n';
     } else {
         fail("unknown command \"" + command + "\"");
     }
