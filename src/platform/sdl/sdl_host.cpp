@@ -1,0 +1,628 @@
+// The desktop host on SDL2: a plain window surface with software scaling,
+// key and text input, timed sleeps on the event queue, and a square-wave
+// speaker generated sample by sample in the audio callback.
+#include "platform/sdl/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/error.h"
+#include "platform/palette.h"
+#include "platform/pc.h"
+#include "platform/png.h"
+
+namespace vt3 {
+namespace {
+
+constexpr const char* windowTitle = "Vask Trolmy 3";
+constexpr int initialWidth = 960;
+constexpr int initialHeight = 720;
+constexpr double cursorBlinkSeconds = 0.27;  // on this long, then off as long
+constexpr int audioRate = 48000;
+// 10 ms a buffer: a whole number of milliseconds, so that SDL's disk driver
+// (which sleeps a buffer's length in whole milliseconds) keeps real time.
+constexpr int audioBufferSamples = 480;
+constexpr double speakerVolume = 0.2;  // of full scale: loud enough, never harsh
+
+// The extended key strings: code 0 and the key's scan-code letter.
+std::string extendedKey(char scanLetter) { return std::string(1, '\0') + scanLetter; }
+
+// A typed character in code page 437, or -1 when the PC has no such key.
+// Control codes are keys of their own (Enter, Esc, ...), never typed text.
+int typedCharacter(char32_t c) {
+    int code = unicodeToCp437(c);
+    return code >= 0x20 ? code : -1;
+}
+
+// One stretch of speaker sound in samples of the audio device.
+struct Span {
+    std::int64_t begin = 0;
+    std::int64_t end = 0;
+    double hz = 0;
+};
+
+class SdlHost final : public Host {
+public:
+    SdlHost() = default;
+    ~SdlHost() override;
+    SdlHost(const SdlHost&) = delete;
+    SdlHost& operator=(const SdlHost&) = delete;
+
+    bool open(const SdlOptions& options, std::string& error);
+
+    void attach(Pc& pc) override { pc_ = &pc; }
+    double now() override;
+    double startSecondsOfDay() override { return startSecondsOfDay_; }
+    void poll(KeySink& keys) override;
+    void waitUntil(double deadline, Wait kind, KeySink& keys) override;
+    void present() override;
+    void sound(const Sound& s) override;
+
+private:
+    // --- events
+    bool handleEvent(const SDL_Event& event, KeySink& keys);  // true: a key went to the PC
+    bool drainEvents(KeySink& keys);
+    bool handleKeyDown(const SDL_KeyboardEvent& key, KeySink& keys);
+    void toggleFullscreen();
+    void writeScreenshot();
+
+    // --- picture
+    double frameInterval() const { return 1.0 / refreshRate_; }
+    void refreshCursor(double t);
+    bool cursorVisible(const Display& d, double t) const;
+    double nextCursorToggle(double t) const;
+    void blitIfDue(double t);
+    void blit(double t);
+    bool ensureSurface(SDL_Surface*& surface, int w, int h, Uint32 format);
+    void updateRefreshRate();
+
+    // --- sound
+    static void SDLCALL audioCallback(void* self, Uint8* stream, int len);
+    void generate(std::int16_t* out, int count);
+
+    Pc* pc_ = nullptr;
+    SDL_Window* window_ = nullptr;
+    bool videoUp_ = false;
+    Uint64 counterStart_ = 0;
+    double counterFrequency_ = 1;
+    double startSecondsOfDay_ = 0;
+    std::filesystem::path screenshotDir_;
+
+    // The picture: scratch buffers kept between frames.
+    std::vector<std::uint8_t> indices_;
+    SDL_Surface* scaled_ = nullptr;     // integer nearest-neighbour upscale
+    SDL_Surface* stretched_ = nullptr;  // only when the window is not 32-bit
+    Uint32 lutFormat_ = SDL_PIXELFORMAT_UNKNOWN;
+    std::array<Uint32, 256> lut_{};
+    std::vector<Uint32> row_;
+    double refreshRate_ = 60;
+    bool framePending_ = true;  // the window shows nothing yet
+    double lastBlit_ = -1e9;
+    long framesShown_ = 0;
+
+    // The typing cursor, drawn over the shown picture only.
+    bool cursorWasShown_ = false;
+    double cursorSince_ = 0;
+    bool cursorInFrame_ = false;
+    int cursorRowInFrame_ = 0;
+    int cursorColumnInFrame_ = 0;
+
+    // For the benchmark: end once the title screen's picture is up.
+    bool exitAfterFirstFrame_ = false;
+    bool keyWaitEntered_ = false;
+
+    // The speaker. Sample n of the device plays (roughly) at host time
+    // audioStart_ + n / rate - latency; a sound is placed at its time plus the
+    // latency so that one scheduled "now" never lies partly in the past.
+    SDL_AudioDeviceID audioDevice_ = 0;
+    int sampleRate_ = audioRate;
+    int bufferSamples_ = audioBufferSamples;
+    double audioStart_ = 0;
+    std::mutex audioMutex_;           // guards the members below
+    std::int64_t anchorSamples_ = 0;  // sample index of host time audioStart_
+    std::int64_t audioPosition_ = 0;  // next sample the callback makes
+    std::vector<Span> spans_;
+    double lastEndTime_ = -1;         // host time where the last sound ends
+    std::int64_t lastEndSample_ = 0;  // and its sample index
+    double phase_ = 0;                // of the square wave, in cycles
+};
+
+SdlHost::~SdlHost() {
+    if (audioDevice_) SDL_CloseAudioDevice(audioDevice_);
+    if (scaled_) SDL_FreeSurface(scaled_);
+    if (stretched_) SDL_FreeSurface(stretched_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoUp_) SDL_Quit();
+}
+
+bool SdlHost::open(const SdlOptions& options, std::string& error) {
+    screenshotDir_ = options.screenshotDir;
+    exitAfterFirstFrame_ = std::getenv("VT3_EXIT_AFTER_FIRST_FRAME") != nullptr;
+
+    // The plain window surface: the OpenGL path costs ten times the memory
+    // and more start-up time for a 320 x 200 picture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return false;
+    }
+    videoUp_ = true;
+
+    counterFrequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto wallNow = std::chrono::system_clock::now();
+    counterStart_ = SDL_GetPerformanceCounter();
+    std::time_t seconds = std::chrono::system_clock::to_time_t(wallNow);
+    double fraction =
+        std::chrono::duration<double>(wallNow - std::chrono::system_clock::from_time_t(seconds))
+            .count();
+    std::tm local = *std::localtime(&seconds);
+    startSecondsOfDay_ = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
+                         std::clamp(fraction, 0.0, 0.999999);
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window_ = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               initialWidth, initialHeight, flags);
+    if (!window_) {
+        error = std::string("no display: cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 320, 240);
+    if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+    updateRefreshRate();
+    SDL_StartTextInput();
+
+    // The speaker. Mono 16-bit; SDL converts if the device wants otherwise.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::cerr << "vt3: no audio device (" << SDL_GetError() << "); playing without sound\n";
+        return true;
+    }
+    SDL_AudioSpec want{};
+    want.freq = audioRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = audioBufferSamples;
+    want.callback = &SdlHost::audioCallback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    // No changes allowed: SDL converts to whatever the device wants, and the
+    // callback always gets the buffer asked for (letting the buffer size
+    // change gives the callback a longer buffer than SDL allocated).
+    audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!audioDevice_) {
+        std::cerr << "vt3: no audio device (" << SDL_GetError() << "); playing without sound\n";
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return true;
+    }
+    sampleRate_ = have.freq;
+    bufferSamples_ = std::max<int>(have.samples, 64);
+    anchorSamples_ = 2 * static_cast<std::int64_t>(bufferSamples_);  // the latency: two buffers
+    audioStart_ = now();
+    SDL_PauseAudioDevice(audioDevice_, 0);
+    return true;
+}
+
+double SdlHost::now() {
+    return static_cast<double>(SDL_GetPerformanceCounter() - counterStart_) / counterFrequency_;
+}
+
+// --- events -------------------------------------------------------------------
+
+void SdlHost::poll(KeySink& keys) {
+    drainEvents(keys);
+    blitIfDue(now());
+}
+
+void SdlHost::waitUntil(double deadline, Wait kind, KeySink& keys) {
+    if (kind == Wait::Key && exitAfterFirstFrame_) {
+        keyWaitEntered_ = true;
+        // The picture that waits for the key is already up.
+        if (!framePending_ && framesShown_ > 0) throw ProgramExit{0};
+    }
+    for (bool pumped = false;; pumped = true) {
+        blitIfDue(now());
+        double t = now();  // after the blit, which takes a while
+        if (t >= deadline) {
+            if (!pumped) drainEvents(keys);  // a wait that is already over still reads the keys
+            return;
+        }
+
+        double wake = deadline;
+        if (framePending_) wake = std::min(wake, lastBlit_ + frameInterval());
+        if (pc_ && pc_->display().cursorShown) wake = std::min(wake, nextCursorToggle(t));
+        // The event queue's sleep counts whole milliseconds; the rest is a
+        // plain short sleep (never a spin), so that a tone that waits for
+        // the one before starts on time.
+        int ms = static_cast<int>((wake - t) * 1000.0);
+        if (ms < 1) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(wake - t));
+            continue;
+        }
+        // This also takes an event that is already queued, without sleeping.
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, ms) == 1) {
+            bool gotKey = handleEvent(event, keys);
+            gotKey |= drainEvents(keys);
+            if (gotKey && kind == Wait::Key) return;
+        }
+    }
+}
+
+bool SdlHost::drainEvents(KeySink& keys) {
+    bool gotKey = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) gotKey |= handleEvent(event, keys);
+    return gotKey;
+}
+
+bool SdlHost::handleEvent(const SDL_Event& event, KeySink& keys) {
+    switch (event.type) {
+        case SDL_QUIT:
+            // Closing the window ends the program at once, like breaking out.
+            throw ProgramExit{0};
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN: framePending_ = true; break;
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    updateRefreshRate();
+                    framePending_ = true;
+                    break;
+                default: break;
+            }
+            return false;
+        case SDL_KEYDOWN: return handleKeyDown(event.key, keys);
+        case SDL_TEXTINPUT: {
+            bool any = false;
+            std::string_view text = event.text.text;
+            for (std::size_t pos = 0; pos < text.size();) {
+                int c = typedCharacter(decodeUtf8(text, pos));
+                if (c < 0) continue;
+                keys.keyPressed(std::string(1, static_cast<char>(c)));
+                any = true;
+            }
+            return any;
+        }
+        default: return false;
+    }
+}
+
+bool SdlHost::handleKeyDown(const SDL_KeyboardEvent& key, KeySink& keys) {
+    SDL_Keycode sym = key.keysym.sym;
+    Uint16 mod = key.keysym.mod;
+    bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+
+    // The host's own keys; they never reach the game.
+    if ((enter && (mod & KMOD_ALT)) || sym == SDLK_F11) {
+        if (!key.repeat) toggleFullscreen();
+        return false;
+    }
+    if (sym == SDLK_F12) {
+        if (!key.repeat) writeScreenshot();
+        return false;
+    }
+
+    std::string pressed;
+    // The keypad's second meaning, with Num Lock off (with it on, the digits
+    // arrive as text).
+    if (!(mod & KMOD_NUM)) {
+        switch (sym) {
+            case SDLK_KP_8: sym = SDLK_UP; break;
+            case SDLK_KP_2: sym = SDLK_DOWN; break;
+            case SDLK_KP_4: sym = SDLK_LEFT; break;
+            case SDLK_KP_6: sym = SDLK_RIGHT; break;
+            case SDLK_KP_7: sym = SDLK_HOME; break;
+            case SDLK_KP_1: sym = SDLK_END; break;
+            case SDLK_KP_9: sym = SDLK_PAGEUP; break;
+            case SDLK_KP_3: sym = SDLK_PAGEDOWN; break;
+            case SDLK_KP_0: sym = SDLK_INSERT; break;
+            case SDLK_KP_PERIOD: sym = SDLK_DELETE; break;
+            default: break;
+        }
+    }
+    switch (sym) {
+        case SDLK_UP: pressed = extendedKey('H'); break;
+        case SDLK_DOWN: pressed = extendedKey('P'); break;
+        case SDLK_LEFT: pressed = extendedKey('K'); break;
+        case SDLK_RIGHT: pressed = extendedKey('M'); break;
+        case SDLK_HOME: pressed = extendedKey('G'); break;
+        case SDLK_END: pressed = extendedKey('O'); break;
+        case SDLK_PAGEUP: pressed = extendedKey('I'); break;
+        case SDLK_PAGEDOWN: pressed = extendedKey('Q'); break;
+        case SDLK_INSERT: pressed = extendedKey('R'); break;
+        case SDLK_DELETE: pressed = extendedKey('S'); break;
+        case SDLK_F1: pressed = extendedKey(';'); break;
+        case SDLK_F2: pressed = extendedKey('<'); break;
+        case SDLK_F3: pressed = extendedKey('='); break;
+        case SDLK_F4: pressed = extendedKey('>'); break;
+        case SDLK_F5: pressed = extendedKey('?'); break;
+        case SDLK_F6: pressed = extendedKey('@'); break;
+        case SDLK_F7: pressed = extendedKey('A'); break;
+        case SDLK_F8: pressed = extendedKey('B'); break;
+        case SDLK_F9: pressed = extendedKey('C'); break;
+        case SDLK_F10: pressed = extendedKey('D'); break;
+        case SDLK_ESCAPE: pressed = "\x1b"; break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: pressed = "\r"; break;
+        case SDLK_BACKSPACE: pressed = "\b"; break;
+        case SDLK_TAB: pressed = "\t"; break;
+        default: return false;  // printable keys come as text input
+    }
+    keys.keyPressed(pressed);
+    return true;
+}
+
+void SdlHost::toggleFullscreen() {
+    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+    framePending_ = true;
+}
+
+void SdlHost::writeScreenshot() {
+    if (!pc_) return;
+    try {
+        std::vector<std::uint8_t> pixels;
+        int w = 0;
+        int h = 0;
+        pc_->render(pixels, w, h);
+        std::time_t seconds = std::time(nullptr);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&seconds));
+        std::filesystem::create_directories(screenshotDir_);
+        auto path = screenshotDir_ / ("vt3-" + std::string(stamp) + ".png");
+        for (int n = 2; std::filesystem::exists(path); ++n)  // two shots in one second
+            path =
+                screenshotDir_ / ("vt3-" + std::string(stamp) + "-" + std::to_string(n) + ".png");
+        writePng(path, pixels.data(), w, h);
+        std::cerr << "vt3: screenshot " << path.string() << "\n";
+    } catch (const std::exception& e) {
+        std::cerr << "vt3: cannot write a screenshot: " << e.what() << "\n";
+    }
+}
+
+// --- picture -----------------------------------------------------------------
+
+void SdlHost::present() {
+    framePending_ = true;
+    blitIfDue(now());
+}
+
+void SdlHost::updateRefreshRate() {
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        refreshRate_ = mode.refresh_rate;
+    else
+        refreshRate_ = 60;
+}
+
+bool SdlHost::cursorVisible(const Display& d, double t) const {
+    if (!d.cursorShown) return false;
+    return std::fmod(t - cursorSince_, 2 * cursorBlinkSeconds) < cursorBlinkSeconds;
+}
+
+double SdlHost::nextCursorToggle(double t) const {
+    double halves = std::floor((t - cursorSince_) / cursorBlinkSeconds) + 1;
+    return cursorSince_ + halves * cursorBlinkSeconds;
+}
+
+// Notes when the blinking cursor must change on the window.
+void SdlHost::refreshCursor(double t) {
+    if (!pc_) return;
+    Display d = pc_->display();
+    if (d.cursorShown && !cursorWasShown_) cursorSince_ = t;  // a new line starts lit
+    cursorWasShown_ = d.cursorShown;
+    bool visible = cursorVisible(d, t);
+    if (visible != cursorInFrame_ ||
+        (visible && (d.cursorRow != cursorRowInFrame_ || d.cursorColumn != cursorColumnInFrame_)))
+        framePending_ = true;
+}
+
+void SdlHost::blitIfDue(double t) {
+    refreshCursor(t);
+    if (framePending_ && t >= lastBlit_ + frameInterval()) blit(t);
+}
+
+bool SdlHost::ensureSurface(SDL_Surface*& surface, int w, int h, Uint32 format) {
+    if (surface && surface->w == w && surface->h == h && surface->format->format == format)
+        return true;
+    if (surface) SDL_FreeSurface(surface);
+    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+    return surface != nullptr;
+}
+
+void SdlHost::blit(double t) {
+    framePending_ = false;
+    lastBlit_ = t;
+    SDL_Surface* window = SDL_GetWindowSurface(window_);
+    if (!window) return;
+
+    // The largest 4:3 rectangle in the window, centred; the rest is black.
+    SDL_Rect dst{0, 0, window->w, window->h};
+    if (window->w * 3 > window->h * 4)
+        dst.w = window->h * 4 / 3;
+    else
+        dst.h = window->w * 3 / 4;
+    dst.x = (window->w - dst.w) / 2;
+    dst.y = (window->h - dst.h) / 2;
+    SDL_Rect bars[4] = {{0, 0, window->w, dst.y},
+                        {0, dst.y + dst.h, window->w, window->h - dst.y - dst.h},
+                        {0, dst.y, dst.x, dst.h},
+                        {dst.x + dst.w, dst.y, window->w - dst.x - dst.w, dst.h}};
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_FillRect(window, &bar, SDL_MapRGB(window->format, 0, 0, 0));
+
+    if (pc_ && dst.w > 0 && dst.h > 0) {
+        int w = 0;
+        int h = 0;
+        pc_->render(indices_, w, h);
+
+        // The typing cursor: an underline in colour 7 at the bottom of its cell.
+        Display d = pc_->display();
+        cursorInFrame_ = cursorVisible(d, t);
+        cursorRowInFrame_ = d.cursorRow;
+        cursorColumnInFrame_ = d.cursorColumn;
+        if (cursorInFrame_) {
+            int cellW = 8;
+            int cellH = d.textMode ? 16 : 8;
+            int firstLine = d.textMode ? 13 : 7;  // as the VGA card draws it
+            int lastLine = d.textMode ? 14 : 7;
+            int x0 = (d.cursorColumn - 1) * cellW;
+            int y0 = (d.cursorRow - 1) * cellH;
+            for (int y = y0 + firstLine; y <= y0 + lastLine; ++y)
+                for (int x = x0; x < x0 + cellW; ++x)
+                    if (x >= 0 && y >= 0 && x < w && y < h)
+                        indices_[static_cast<std::size_t>(y) * w + x] = 7;
+        }
+
+        // Sharp pixels first: the smallest whole factor per axis that reaches
+        // the target, then a smooth stretch down to it.
+        int fx = std::max(1, (dst.w + w - 1) / w);
+        int fy = std::max(1, (dst.h + h - 1) / h);
+        Uint32 format = window->format->BytesPerPixel == 4 ? window->format->format
+                                                           : Uint32{SDL_PIXELFORMAT_XRGB8888};
+        if (!ensureSurface(scaled_, w * fx, h * fy, format)) return;
+        if (lutFormat_ != format) {
+            for (int i = 0; i < 256; ++i)
+                lut_[i] =
+                    SDL_MapRGB(scaled_->format, vgaPalette[i].r, vgaPalette[i].g, vgaPalette[i].b);
+            lutFormat_ = format;
+        }
+        row_.resize(static_cast<std::size_t>(w) * fx);
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t* src = indices_.data() + static_cast<std::size_t>(y) * w;
+            Uint32* out = row_.data();
+            for (int x = 0; x < w; ++x)
+                for (int k = 0; k < fx; ++k) *out++ = lut_[src[x]];
+            for (int k = 0; k < fy; ++k)
+                std::memcpy(static_cast<Uint8*>(scaled_->pixels) +
+                                static_cast<std::size_t>(y * fy + k) * scaled_->pitch,
+                            row_.data(), row_.size() * sizeof(Uint32));
+        }
+
+        SDL_Surface* target = window;
+        SDL_Rect targetRect = dst;
+        if (format != window->format->format) {
+            if (!ensureSurface(stretched_, dst.w, dst.h, format)) return;
+            target = stretched_;
+            targetRect = {0, 0, dst.w, dst.h};
+        }
+        if (scaled_->w == targetRect.w && scaled_->h == targetRect.h)
+            SDL_BlitSurface(scaled_, nullptr, target, &targetRect);
+        else if (SDL_SoftStretchLinear(scaled_, nullptr, target, &targetRect) != 0)
+            SDL_BlitScaled(scaled_, nullptr, target, &targetRect);
+        if (target != window) SDL_BlitSurface(stretched_, nullptr, window, &dst);
+    }
+    SDL_UpdateWindowSurface(window_);
+    ++framesShown_;
+    if (exitAfterFirstFrame_ && keyWaitEntered_) throw ProgramExit{0};
+}
+
+// --- sound -------------------------------------------------------------------
+
+void SdlHost::sound(const Sound& s) {
+    if (!audioDevice_) return;
+    std::lock_guard lock(audioMutex_);
+    const std::int64_t latency = 2 * static_cast<std::int64_t>(bufferSamples_);
+    const std::int64_t length = std::llround((s.end - s.start) * sampleRate_);
+    if (length <= 0) return;
+    std::int64_t begin = std::llround((s.start - audioStart_) * sampleRate_) + anchorSamples_;
+    // A sound that follows the one before as soon as the program woke up
+    // joins it: the wake-up's lateness must not cut the wave.
+    // (A rest in a tune is longer: 1/8 of the shortest note at the fastest tempo.)
+    if (s.start >= lastEndTime_ && s.start - lastEndTime_ <= 0.0015 &&
+        lastEndSample_ >= audioPosition_) {
+        begin = lastEndSample_;
+    } else if (begin < audioPosition_) {
+        // The device's clock runs ahead of ours: everything from here on
+        // moves later, so that nothing starts in the past.
+        anchorSamples_ += audioPosition_ + latency - begin;
+        begin = audioPosition_ + latency;
+    } else if (spans_.empty() && s.start <= now() + 0.001 && begin > audioPosition_ + 3 * latency) {
+        // It runs behind: after a silence, come back to the usual latency.
+        anchorSamples_ -= begin - (audioPosition_ + latency);
+        begin = audioPosition_ + latency;
+    }
+    spans_.push_back(Span{begin, begin + length, s.hz});
+    lastEndTime_ = s.end;
+    lastEndSample_ = begin + length;
+}
+
+void SDLCALL SdlHost::audioCallback(void* self, Uint8* stream, int len) {
+    static_cast<SdlHost*>(self)->generate(reinterpret_cast<std::int16_t*>(stream),
+                                          len / static_cast<int>(sizeof(std::int16_t)));
+}
+
+// The speaker's square wave, box-filtered over each sample so that a note
+// between two sample frequencies does not buzz.
+void SdlHost::generate(std::int16_t* out, int count) {
+    std::lock_guard lock(audioMutex_);
+    const std::int64_t first = audioPosition_;
+    const std::int64_t last = first + count;
+    const double amplitude = speakerVolume * 32767;
+    // Integral of the square wave (+1 in the first half cycle, -1 in the
+    // second) from the start of its cycle.
+    auto integral = [](double phase) {
+        double u = phase - std::floor(phase);
+        return u < 0.5 ? u : 1 - u;
+    };
+    std::int64_t n = first;
+    while (n < last) {
+        // The latest-started span sounding at n, and where its run ends.
+        const Span* active = nullptr;
+        std::int64_t runEnd = last;
+        for (const Span& span : spans_) {
+            if (span.begin <= n && n < span.end) {
+                if (!active || span.begin > active->begin) active = &span;
+            } else if (span.begin > n) {
+                runEnd = std::min(runEnd, span.begin);
+            }
+        }
+        if (active) runEnd = std::min(runEnd, active->end);
+        int length = static_cast<int>(runEnd - n);
+        std::int16_t* o = out + (n - first);
+        if (!active || active->hz <= 0 || active->hz >= sampleRate_ / 2.0) {
+            std::fill(o, o + length, std::int16_t{0});  // silence, or beyond hearing
+        } else {
+            double step = active->hz / sampleRate_;
+            for (int i = 0; i < length; ++i) {
+                double next = phase_ + step;
+                double average = (integral(next) - integral(phase_)) / step;
+                o[i] = static_cast<std::int16_t>(std::lround(average * amplitude));
+                phase_ = next - std::floor(next);
+            }
+        }
+        n = runEnd;
+    }
+    audioPosition_ = last;
+    std::erase_if(spans_, [&](const Span& span) { return span.end <= last; });
+}
+
+}  // namespace
+
+std::unique_ptr<Host> openSdlHost(const SdlOptions& options, std::string& error) {
+    auto host = std::make_unique<SdlHost>();
+    if (!host->open(options, error)) return nullptr;
+    return host;
+}
+
+}  // namespace vt3

@@ -1,0 +1,23 @@
+// The desktop host: an SDL2 window showing the PC's picture at 4:3 with sharp
+// pixels, keys from the keyboard, and the speaker on the audio device.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/host.h"
+
+namespace vt3 {
+
+struct SdlOptions {
+    bool fullscreen = false;
+    std::filesystem::path screenshotDir;  // where F12 writes its PNG files
+};
+
+// Opens the window and the audio device (running silent, with a notice on
+// stderr, when there is no audio device). Returns nullptr and sets `error`
+// when there is no display.
+std::unique_ptr<Host> openSdlHost(const SdlOptions& options, std::string& error);
+
+}  // namespace vt3
