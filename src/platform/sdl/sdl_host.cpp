@@ -16,6 +16,7 @@
 #include <ctime>
 #include <exception>
 #include <iostream>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -39,7 +40,8 @@ constexpr int audioRate = 48000;
 // 10 ms a buffer: a whole number of milliseconds, so that SDL's disk driver
 // (which sleeps a buffer's length in whole milliseconds) keeps real time.
 constexpr int audioBufferSamples = 480;
-constexpr double speakerVolume = 0.2;  // of full scale: loud enough, never harsh
+constexpr double audioIdleSeconds = 3;  // of silence before the device is closed
+constexpr double speakerVolume = 0.2;   // of full scale: loud enough, never harsh
 
 // The extended key strings: code 0 and the key's scan-code letter.
 std::string extendedKey(char scanLetter) { return std::string(1, '\0') + scanLetter; }
@@ -96,6 +98,8 @@ private:
     // --- sound
     static void SDLCALL audioCallback(void* self, Uint8* stream, int len);
     void generate(std::int16_t* out, int count);
+    void openAudio();
+    double closeAudioWhenQuiet(double t);
 
     Pc* pc_ = nullptr;
     SDL_Window* window_ = nullptr;
@@ -131,7 +135,9 @@ private:
     // The speaker. Sample n of the device plays (roughly) at host time
     // audioStart_ + n / rate - latency; a sound is placed at its time plus the
     // latency so that one scheduled "now" never lies partly in the past.
-    SDL_AudioDeviceID audioDevice_ = 0;
+    SDL_AudioDeviceID audioDevice_ = 0;  // 0 while closed
+    bool audioUp_ = false;               // there is a device to open
+    bool keepAudioOpen_ = false;
     int sampleRate_ = audioRate;
     int bufferSamples_ = audioBufferSamples;
     double audioStart_ = 0;
@@ -188,11 +194,21 @@ bool SdlHost::open(const SdlOptions& options, std::string& error) {
     updateRefreshRate();
     SDL_StartTextInput();
 
-    // The speaker. Mono 16-bit; SDL converts if the device wants otherwise.
+    // The speaker.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::cerr << "vt3: no audio device (" << SDL_GetError() << "); playing without sound\n";
         return true;
     }
+    audioUp_ = true;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    // The disk driver writes a file that is measured afterwards; opening the
+    // device again would start that file afresh.
+    keepAudioOpen_ = driver && std::string_view(driver) == "disk";
+    openAudio();
+    return true;
+}
+
+void SdlHost::openAudio() {
     SDL_AudioSpec want{};
     want.freq = audioRate;
     want.format = AUDIO_S16SYS;
@@ -204,18 +220,44 @@ bool SdlHost::open(const SdlOptions& options, std::string& error) {
     // No changes allowed: SDL converts to whatever the device wants, and the
     // callback always gets the buffer asked for (letting the buffer size
     // change gives the callback a longer buffer than SDL allocated).
-    audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (!audioDevice_) {
+    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!device) {
         std::cerr << "vt3: no audio device (" << SDL_GetError() << "); playing without sound\n";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return true;
+        audioUp_ = false;
+        return;
     }
-    sampleRate_ = have.freq;
-    bufferSamples_ = std::max<int>(have.samples, 64);
-    anchorSamples_ = 2 * static_cast<std::int64_t>(bufferSamples_);  // the latency: two buffers
-    audioStart_ = now();
+    {
+        std::lock_guard lock(audioMutex_);
+        sampleRate_ = have.freq;
+        bufferSamples_ = std::max<int>(have.samples, 64);
+        anchorSamples_ = 2 * static_cast<std::int64_t>(bufferSamples_);  // the latency: two buffers
+        audioPosition_ = 0;
+        spans_.clear();
+        lastEndTime_ = -1;
+        audioStart_ = now();
+    }
+    audioDevice_ = device;
     SDL_PauseAudioDevice(audioDevice_, 0);
-    return true;
+}
+
+// The audio thread wakes a hundred times a second even for silence; once
+// the speaker has been quiet for a while, the device is closed. Returns when
+// that will be, while it is open.
+double SdlHost::closeAudioWhenQuiet(double t) {
+    constexpr double never = std::numeric_limits<double>::infinity();
+    if (!audioDevice_ || keepAudioOpen_) return never;
+    double closeAt = 0;
+    {
+        std::lock_guard lock(audioMutex_);
+        if (!spans_.empty()) return t + audioIdleSeconds;
+        closeAt = std::max(lastEndTime_, audioStart_) + 2.0 * bufferSamples_ / sampleRate_ +
+                  audioIdleSeconds;
+    }
+    if (t < closeAt) return closeAt;
+    SDL_CloseAudioDevice(audioDevice_);  // not under the lock: the callback may want it
+    audioDevice_ = 0;
+    return never;
 }
 
 double SdlHost::now() {
@@ -235,7 +277,8 @@ void SdlHost::waitUntil(double deadline, Wait kind, KeySink& keys) {
         // The picture that waits for the key is already up.
         if (!framePending_ && framesShown_ > 0) throw ProgramExit{0};
     }
-    for (bool pumped = false;; pumped = true) {
+    bool pumped = false;
+    for (;;) {
         blitIfDue(now());
         double t = now();  // after the blit, which takes a while
         if (t >= deadline) {
@@ -243,7 +286,7 @@ void SdlHost::waitUntil(double deadline, Wait kind, KeySink& keys) {
             return;
         }
 
-        double wake = deadline;
+        double wake = std::min(deadline, closeAudioWhenQuiet(t));
         if (framePending_) wake = std::min(wake, lastBlit_ + frameInterval());
         if (pc_ && pc_->display().cursorShown) wake = std::min(wake, nextCursorToggle(t));
         // The event queue's sleep counts whole milliseconds; the rest is a
@@ -256,6 +299,7 @@ void SdlHost::waitUntil(double deadline, Wait kind, KeySink& keys) {
         }
         // This also takes an event that is already queued, without sleeping.
         SDL_Event event;
+        pumped = true;
         if (SDL_WaitEventTimeout(&event, ms) == 1) {
             bool gotKey = handleEvent(event, keys);
             gotKey |= drainEvents(keys);
@@ -540,6 +584,7 @@ void SdlHost::blit(double t) {
 // --- sound -------------------------------------------------------------------
 
 void SdlHost::sound(const Sound& s) {
+    if (!audioDevice_ && audioUp_) openAudio();
     if (!audioDevice_) return;
     std::lock_guard lock(audioMutex_);
     const std::int64_t latency = 2 * static_cast<std::int64_t>(bufferSamples_);
