@@ -44,7 +44,8 @@ TEST(Playthrough, EveryLevelFromTheTitleScreenToTheEnding) {
         for (std::string key; words >> key;) keys.push_back(key);
         script += "state\n";
         for (std::size_t i = 0; i + 1 < keys.size(); ++i) script += "key " + keys[i] + "\nidle\n";
-        script += "key " + keys.back() + "\nrun 0.6\nscreen\nidle\n";
+        // After the last level, the first credit line comes a second later.
+        script += "key " + keys.back() + (level < 22 ? "\nrun 0.6" : "\nrun 2") + "\nscreen\nidle\n";
     }
     script += "screen\nkey esc\nidle\nstate\n";
     const Vt3Run run = runVt3("--clock 09:30:00", script);
