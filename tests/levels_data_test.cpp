@@ -12,8 +12,8 @@
 
 // The solver and level checks are the level tool's; levels_test.cpp builds
 // their sources into this test binary, so only the headers are needed here.
-#include "../tools/levels/level_check.h"
-#include "../tools/levels/solver.h"
+#include "level_check.h"
+#include "solver.h"
 
 namespace vt3::levels_data_test {
 

@@ -14,8 +14,8 @@
 
 // The tool's library parts, built into the tests here (the tool's main()
 // stays out).
-#include "../tools/levels/level_check.cpp"
-#include "../tools/levels/solver.cpp"
+#include "level_check.h"
+#include "solver.h"
 
 namespace vt3::levels_test {
 
