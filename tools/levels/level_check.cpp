@@ -200,7 +200,15 @@ float themeOfFile(const fs::path& levelFile) {
     return level >= 1 && level <= lastLevel ? themeOfLevel(static_cast<float>(level)) : 1;
 }
 
-std::string cellText(Cell c) { return "(" + std::to_string(c.column) + "," + std::to_string(c.row) + ")"; }
+std::string cellText(Cell c) {
+    // Appended piece by piece: GCC 12 warns wrongly about "(" + std::string.
+    std::string text = "(";
+    text += std::to_string(c.column);
+    text += ',';
+    text += std::to_string(c.row);
+    text += ')';
+    return text;
+}
 
 LevelReport checkLevel(GamePc& pc, const std::string& name, const fs::path& file, float theme) {
     LevelReport report;
@@ -233,7 +241,10 @@ LevelReport checkLevel(GamePc& pc, const std::string& name, const fs::path& file
     report.start = loaded.start;
     if (loaded.ballStarts.size() > 1) {
         std::string cells;
-        for (Cell c : loaded.ballStarts) cells += " " + cellText(c);
+        for (Cell c : loaded.ballStarts) {
+            cells += ' ';
+            cells += cellText(c);
+        }
         problem("balls", std::to_string(loaded.ballStarts.size()) + " BallStart cells," + cells +
                              ": the game starts the ball on the last, " + cellText(loaded.start));
     }
