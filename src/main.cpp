@@ -187,6 +187,27 @@ int reportRuntimeError(const RuntimeError& error, bool waitForKey) {
     return 1;
 }
 
+// Runs the game on a PC of this host until it ends; the exit status.
+int runOn(Host& host, const fs::path& dataDir, const fs::path& userDir, bool keyAfterError,
+          Pc*& pcSlot) {
+    Pc pc(host, dataDir, userDir);
+    pcSlot = &pc;
+    Pc::setCurrent(&pc);
+    try {
+        runGame();
+    } catch (const ProgramExit& exit) {
+        return exit.status;
+    } catch (const RuntimeError& e) {
+        return reportRuntimeError(e, keyAfterError);
+    } catch (const ScriptError& e) {
+        std::cerr << "vt3: " << e.what() << std::endl;
+        return 2;
+    } catch (const IdleTimeout& e) {
+        std::cerr << "vt3: " << e.what() << std::endl;
+        return 3;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -220,22 +241,8 @@ int main(int argc, char** argv) {
         Pc* pcForPrinters = nullptr;
         ScriptPrinters printers{[&pcForPrinters] { return stateLine(*pcForPrinters); }, boardLines};
         host = std::make_unique<HeadlessHost>(*script, std::cout, options.clock, printers);
-        Pc pc(*host, dataDir, userDir);
-        pcForPrinters = &pc;
-        Pc::setCurrent(&pc);
-        try {
-            runGame();
-        } catch (const ProgramExit& exit) {
-            return exit.status;
-        } catch (const RuntimeError& e) {
-            return reportRuntimeError(e, false);
-        } catch (const ScriptError& e) {
-            std::cerr << "vt3: " << e.what() << std::endl;
-            return 2;
-        } catch (const IdleTimeout& e) {
-            std::cerr << "vt3: " << e.what() << std::endl;
-            return 3;
-        }
+        // A script does not wait for a key after a run-time error.
+        return runOn(*host, dataDir, userDir, false, pcForPrinters);
     }
 
 #ifdef VT3_HAVE_SDL
@@ -248,15 +255,8 @@ int main(int argc, char** argv) {
         std::cerr << "vt3: " << why << std::endl;
         return 1;
     }
-    Pc pc(*host, dataDir, userDir);
-    Pc::setCurrent(&pc);
-    try {
-        runGame();
-    } catch (const ProgramExit& exit) {
-        return exit.status;
-    } catch (const RuntimeError& e) {
-        return reportRuntimeError(e, true);
-    }
+    Pc* pc = nullptr;
+    return runOn(*host, dataDir, userDir, true, pc);
 #else
     std::cerr << "vt3: this build has no window; use --headless\n";
     return 1;
