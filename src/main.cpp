@@ -16,6 +16,7 @@
 
 #include "assets/game_state.h"
 #include "assets/loader.h"
+#include "platform/data_dir.h"
 #include "platform/error.h"
 #include "platform/headless/headless_host.h"
 #include "platform/pc.h"
@@ -97,17 +98,6 @@ Options parseOptions(int argc, char** argv) {
     }
     if (options.script && !options.headless) badUsage("--script goes with --headless");
     return options;
-}
-
-// The installed data beside the program, or this source tree's data/.
-fs::path defaultDataDir() {
-    std::error_code error;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        const fs::path installed = exe.parent_path() / VT3_RELATIVE_DATA_DIR;
-        if (fs::exists(installed / "screen.gfx", error)) return installed.lexically_normal();
-    }
-    return VT3_SOURCE_DATA_DIR;
 }
 
 fs::path defaultUserDir() {

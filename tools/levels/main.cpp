@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "level_check.h"
+#include "platform/data_dir.h"
 #include "platform/png.h"
 #include "solver.h"
 
@@ -43,17 +44,6 @@ const char* const usage =
 [[noreturn]] void badUsage(const std::string& why) {
     std::cerr << "vt3-levels: " << why << "\nTry 'vt3-levels --help'.\n";
     std::exit(2);
-}
-
-// The installed data beside the program, or this source tree's data/.
-fs::path defaultDataDir() {
-    std::error_code error;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        const fs::path installed = exe.parent_path() / VT3_RELATIVE_DATA_DIR;
-        if (fs::exists(installed / "screen.gfx", error)) return installed.lexically_normal();
-    }
-    return VT3_SOURCE_DATA_DIR;
 }
 
 bool hasSprites(const fs::path& dir) {
