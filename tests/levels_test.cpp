@@ -15,6 +15,7 @@
 // The tool's library parts, built into the tests here (the tool's main()
 // stays out).
 #include "level_check.h"
+#include "run_vt3.h"
 #include "solver.h"
 
 namespace vt3::levels_test {
@@ -333,22 +334,10 @@ TEST(LevelFile, ThemeFollowsTheLevelNumberInTheName) {
 
 namespace {
 
-struct ToolRun {
-    std::string out;
-    int status = -1;
-};
+using ToolRun = test::Vt3Run;
 
 ToolRun runTool(const std::string& arguments) {
-    const std::string command = "'" + std::string(VT3_BINARY_DIR) + "/vt3-levels' " + arguments + " 2>&1";
-    ToolRun run;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-        const int status = pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    return run;
+    return test::runCommandLine("'" + std::string(VT3_BINARY_DIR) + "/vt3-levels' " + arguments);
 }
 
 std::string fixture(const std::string& name) { return "'" + (fixtures / name).string() + "'"; }

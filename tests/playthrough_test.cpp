@@ -21,13 +21,9 @@ std::string solution(int level) {
     const std::string command = "'" + std::string(VT3_BINARY_DIR) + "/vt3-levels' solve '" +
                                 std::string(VT3_SOURCE_DATA_DIR) + "/" + std::to_string(level) +
                                 ".lev'";
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[1024];
-        std::size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        if (pclose(pipe) != 0) return {};
-    }
+    const Vt3Run run = runCommandLine(command);
+    if (run.status != 0) return {};
+    std::string out = run.out;
     while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
     return out;
 }

@@ -27,6 +27,19 @@ inline void writeFile(const std::filesystem::path& path, const std::string& byte
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// Runs a shell command line, taking its standard output and standard error.
+inline Vt3Run runCommandLine(const std::string& command) {
+    Vt3Run run;
+    if (FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+        const int status = pclose(pipe);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return run;
+}
+
 // Runs `vt3 --headless OPTIONS` from the tests folder with `script` as its
 // script.
 inline Vt3Run runVt3(const std::string& options, const std::string& script) {
@@ -37,15 +50,8 @@ inline Vt3Run runVt3(const std::string& options, const std::string& script) {
     writeFile(scriptFile, script);
     const std::string command = "cd '" + std::string(VT3_TESTS_DIR) + "' && '" +
                                 std::string(VT3_BINARY_DIR) + "/vt3' --headless --script '" +
-                                scriptFile.string() + "' " + options + " 2>&1";
-    Vt3Run run;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-        const int status = pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+                                scriptFile.string() + "' " + options;
+    const Vt3Run run = runCommandLine(command);
     std::filesystem::remove(scriptFile);
     return run;
 }
