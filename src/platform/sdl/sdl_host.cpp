@@ -194,7 +194,10 @@ bool SdlHost::open(const SdlOptions& options, std::string& error) {
     updateRefreshRate();
     SDL_StartTextInput();
 
-    // The speaker.
+    // The speaker. The driver is chosen now (so that a machine without sound
+    // says so at once); the device opens at the first sound and closes after
+    // a quiet while: its thread wakes a hundred times a second even for
+    // silence, and closing it waits for two buffers to drain.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::cerr << "vt3: no audio device (" << SDL_GetError() << "); playing without sound\n";
         return true;
@@ -204,7 +207,6 @@ bool SdlHost::open(const SdlOptions& options, std::string& error) {
     // The disk driver writes a file that is measured afterwards; opening the
     // device again would start that file afresh.
     keepAudioOpen_ = driver && std::string_view(driver) == "disk";
-    openAudio();
     return true;
 }
 
@@ -241,9 +243,8 @@ void SdlHost::openAudio() {
     SDL_PauseAudioDevice(audioDevice_, 0);
 }
 
-// The audio thread wakes a hundred times a second even for silence; once
-// the speaker has been quiet for a while, the device is closed. Returns when
-// that will be, while it is open.
+// Closes the audio device once the speaker has been quiet for a while.
+// Returns when that will be, while it is open.
 double SdlHost::closeAudioWhenQuiet(double t) {
     constexpr double never = std::numeric_limits<double>::infinity();
     if (!audioDevice_ || keepAudioOpen_) return never;
@@ -671,3 +672,9 @@ std::unique_ptr<Host> openSdlHost(const SdlOptions& options, std::string& error)
 }
 
 }  // namespace vt3
+
+#if defined(__SANITIZE_ADDRESS__)
+// SDL's D-Bus connection (screensaver, input methods) leaves a buffer of
+// libdbus behind when there is no session bus; not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
