@@ -138,10 +138,10 @@ private:
     SDL_AudioDeviceID audioDevice_ = 0;  // 0 while closed
     bool audioUp_ = false;               // there is a device to open
     bool keepAudioOpen_ = false;
+    std::mutex audioMutex_;  // guards the members below
     int sampleRate_ = audioRate;
     int bufferSamples_ = audioBufferSamples;
     double audioStart_ = 0;
-    std::mutex audioMutex_;           // guards the members below
     std::int64_t anchorSamples_ = 0;  // sample index of host time audioStart_
     std::int64_t audioPosition_ = 0;  // next sample the callback makes
     std::vector<Span> spans_;
@@ -170,17 +170,32 @@ bool SdlHost::open(const SdlOptions& options, std::string& error) {
         return false;
     }
     videoUp_ = true;
+    // With no display SDL falls back to its invisible drivers; they are for
+    // tests that ask for them by name.
+    std::string_view videoDriver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* wanted = std::getenv("SDL_VIDEODRIVER");
+    if ((videoDriver == "offscreen" || videoDriver == "dummy") &&
+        !(wanted && videoDriver == wanted)) {
+        auto variable = [](const char* name) {
+            std::string text = name;
+            const char* value = std::getenv(name);
+            text += value ? "=" : " unset";
+            if (value) text += value;
+            return text;
+        };
+        error = "no display: no X11 or Wayland display could be opened (" + variable("DISPLAY") +
+                ", " + variable("WAYLAND_DISPLAY") + ")";
+        return false;
+    }
 
     counterFrequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
-    auto wallNow = std::chrono::system_clock::now();
+    auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
     counterStart_ = SDL_GetPerformanceCounter();
-    std::time_t seconds = std::chrono::system_clock::to_time_t(wallNow);
-    double fraction =
-        std::chrono::duration<double>(wallNow - std::chrono::system_clock::from_time_t(seconds))
-            .count();
+    auto wholeSeconds = std::chrono::floor<std::chrono::seconds>(sinceEpoch);
+    std::time_t seconds = static_cast<std::time_t>(wholeSeconds.count());
     std::tm local = *std::localtime(&seconds);
     startSecondsOfDay_ = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
-                         std::clamp(fraction, 0.0, 0.999999);
+                         std::chrono::duration<double>(sinceEpoch - wholeSeconds).count();
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window_ = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -677,4 +692,5 @@ std::unique_ptr<Host> openSdlHost(const SdlOptions& options, std::string& error)
 // SDL's D-Bus connection (screensaver, input methods) leaves a buffer of
 // libdbus behind when there is no session bus; not a leak of ours.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
