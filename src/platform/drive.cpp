@@ -275,7 +275,8 @@ constexpr unsigned long long bytesFree = 524288000;
 void replaceFile(const fs::path& target, const std::string& bytes) {
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
-    const fs::path temp = target.parent_path() / ("." + target.filename().string() + ".writing");
+    const fs::path temp =
+        target.parent_path() / std::string(".").append(target.filename().string()).append(".writing");
 #ifdef _WIN32
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);

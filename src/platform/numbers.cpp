@@ -36,7 +36,7 @@ std::string numberTextOf(float value) {
         return text + "." + std::string(-exponent - 1, '0') + digits;
     }
     text += digits.substr(0, 1);
-    if (count > 1) text += "." + digits.substr(1);
+    if (count > 1) text.append(".").append(digits, 1);
     std::snprintf(buffer, sizeof buffer, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
     return text + buffer;
 }
