@@ -58,8 +58,14 @@ void Speaker::playTone(float frequency, float ticks) {
         s.end = s.start + seconds;
         entryEnds_.push_back(s.end);
     } else {
-        if (end_ > host_.now()) sleepUntil_(end_);
-        s.start = std::max(host_.now(), end_);
+        // A tone that waited for the one before starts the moment it ends,
+        // however late the wait itself wakes up.
+        if (end_ > host_.now()) {
+            sleepUntil_(end_);
+            s.start = end_;
+        } else {
+            s.start = host_.now();
+        }
         s.end = s.start + seconds;
     }
     end_ = s.end;
