@@ -1,7 +1,6 @@
 // The program: the host's options, then the game's own flow: seed the
 // random generator, run the start-up loader, then the title screen and play
 // for ever. Only the title screen ends it.
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +19,7 @@
 #include "platform/error.h"
 #include "platform/headless/headless_host.h"
 #include "platform/pc.h"
+#include "platform/temporary_dir.h"
 #include "play/play.h"
 #include "screens/title.h"
 #ifdef VT3_HAVE_SDL
@@ -107,20 +107,6 @@ fs::path defaultUserDir() {
     if (home && *home) return fs::path(home) / ".local" / "share" / "vt3";
     return fs::current_path() / ".vt3";
 }
-
-// A fresh, empty directory for a headless run, removed when it ends.
-struct TemporaryDir {
-    fs::path path;
-    TemporaryDir() {
-        std::string pattern = (fs::temp_directory_path() / "vt3-home-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
-        path = pattern;
-    }
-    ~TemporaryDir() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
 
 std::string gameNumber(float value) {
     std::string text = numberText(value);
@@ -211,7 +197,7 @@ int main(int argc, char** argv) {
     if (options.home) {
         userDir = *options.home;
     } else if (options.headless) {
-        scratchHome = std::make_unique<TemporaryDir>();
+        scratchHome = std::make_unique<TemporaryDir>("vt3-home");
         userDir = scratchHome->path;
     } else {
         userDir = defaultUserDir();

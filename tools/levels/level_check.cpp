@@ -2,7 +2,6 @@
 // solver's search on the board the game sees.
 #include "level_check.h"
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +17,7 @@
 #include "platform/error.h"
 #include "platform/headless/headless_host.h"
 #include "platform/pc.h"
+#include "platform/temporary_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -118,20 +118,7 @@ std::vector<std::string> formatProblems(const std::string& fileBytes) {
 }
 
 struct GamePc::Parts {
-    // A fresh, empty user directory, removed with everything in it at the end.
-    struct ScratchDir {
-        fs::path path;
-        ScratchDir() {
-            std::string pattern = (fs::temp_directory_path() / "vt3-levels-XXXXXX").string();
-            if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
-            path = pattern;
-        }
-        ~ScratchDir() {
-            std::error_code ignored;
-            fs::remove_all(path, ignored);
-        }
-    };
-    ScratchDir userDir;
+    TemporaryDir userDir{"vt3-levels"};
     std::istringstream script;  // empty: loading never waits for the script
     std::ostringstream out;
     HeadlessHost host{script, out, 12 * 3600.0, ScriptPrinters{}};
