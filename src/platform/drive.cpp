@@ -154,20 +154,28 @@ DosName resolveFile(const std::string& dosPath) {
     return *name;
 }
 
-// The host file of `dir` whose name folds to `name`; the first in host order
-// when several do (speed.dat beside SPEED.DAT).
-std::optional<fs::path> findIn(const fs::path& dir, const DosName& name) {
+// Calls visit(host path, DOS name) for every file of `dir` whose host name
+// is a DOS name; other files are invisible on drive C:.
+template <class Visit>
+void forEachDosFile(const fs::path& dir, Visit visit) {
     std::error_code ec;
-    std::optional<fs::path> best;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code typeError;
         if (!it->is_regular_file(typeError)) continue;
         const auto cp = hostNameToCp437(it->path().filename().string());
         if (!cp) continue;
-        const auto folded = foldName(*cp, false);
-        if (!folded || folded->full() != name.full()) continue;
-        if (!best || it->path().filename() < best->filename()) best = it->path();
+        if (const auto folded = foldName(*cp, false)) visit(it->path(), *folded);
     }
+}
+
+// The host file of `dir` whose name folds to `name`; the first in host order
+// when several do (speed.dat beside SPEED.DAT).
+std::optional<fs::path> findIn(const fs::path& dir, const DosName& name) {
+    std::optional<fs::path> best;
+    forEachDosFile(dir, [&](const fs::path& host, const DosName& folded) {
+        if (folded.full() != name.full()) return;
+        if (!best || host.filename() < best->filename()) best = host;
+    });
     return best;
 }
 
@@ -190,23 +198,16 @@ std::map<std::string, Entry> mergedFiles(const fs::path& gameDir, const fs::path
     std::map<std::string, Entry> files;
     for (const fs::path& dir : {gameDir, userDir}) {
         std::map<std::string, fs::path> layer;  // first host name per DOS name
-        std::error_code ec;
-        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-            std::error_code typeError;
-            if (!it->is_regular_file(typeError)) continue;
-            const auto cp = hostNameToCp437(it->path().filename().string());
-            if (!cp) continue;
-            const auto folded = foldName(*cp, false);
-            if (!folded) continue;
-            auto [pos, added] = layer.emplace(folded->padded(), it->path());
-            if (!added && it->path().filename() < pos->second.filename()) pos->second = it->path();
+        forEachDosFile(dir, [&](const fs::path& host, const DosName& folded) {
+            auto [pos, added] = layer.emplace(folded.padded(), host);
+            if (!added && host.filename() < pos->second.filename()) pos->second = host;
             Entry e;
-            e.name = *folded;
+            e.name = folded;
             std::error_code sizeError;
             e.size = fs::file_size(pos->second, sizeError);
             e.modified = modifiedTime(pos->second);
-            files[folded->padded()] = e;
-        }
+            files[folded.padded()] = e;
+        });
     }
     return files;
 }
