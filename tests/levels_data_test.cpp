@@ -13,6 +13,7 @@
 // The solver and level checks are the level tool's; levels_test.cpp builds
 // their sources into this test binary, so only the headers are needed here.
 #include "level_check.h"
+#include "run_vt3.h"
 #include "solver.h"
 
 namespace vt3::levels_data_test {
@@ -206,3 +207,19 @@ TEST(ShippedLevels, LevelOneHasOnlyWallsAndOneGoal) {
 }
 
 }  // namespace vt3::levels_data_test
+
+namespace vt3::test {
+namespace {
+
+// docs/levels-check.txt is what `vt3-levels check data` prints for the
+// shipped levels: the table, the traps and the solutions, kept up to date.
+TEST(ShippedLevelsReport, MatchesTheLevelTool) {
+    const Vt3Run run = runCommandLine("cd '" + std::string(VT3_SOURCE_DATA_DIR) + "/..' && '" +
+                                      std::string(VT3_BINARY_DIR) + "/vt3-levels' check data");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out, readFile(std::filesystem::path(VT3_SOURCE_DATA_DIR) / ".." / "docs" / "levels-check.txt"))
+        << "run `vt3-levels check data > docs/levels-check.txt` from the source tree";
+}
+
+}  // namespace
+}  // namespace vt3::test
