@@ -107,20 +107,20 @@ def report(b,name=''):
 if __name__=='__main__':
     for f in sys.argv[1:]: report(load(f),f)
 
-def fairness(b):
-    """moves on some shortest solution of the drawn board (traps shown as empty) that spring a trap"""
-    bp=[[('0' if c=='4' else c) for c in r] for r in b]
-    s=find(bp,'2')[0]
+def shortest_graph(b):
+    """the resting cells reachable from the start with their distance (dist),
+    the moves out of each (edges: target or 'G', direction, cells crossed) and
+    each cell's distance to a goal (dg)"""
+    s=find(b,'2')[0]
     dist={s:0}; q=deque([s]); edges={}
     while q:
         p=q.popleft(); edges[p]=[]
         for d in 'UDLR':
-            k,x,y,path=move(bp,p[0],p[1],d)
+            k,x,y,path=move(b,p[0],p[1],d)
             if k=='goal': edges[p].append(('G',d,path))
             elif k=='stop' and (x,y)!=p:
                 edges[p].append(((x,y),d,path))
                 if (x,y) not in dist: dist[(x,y)]=dist[p]+1; q.append((x,y))
-    # distance to goal
     rev={}
     for p,es in edges.items():
         for t,d,_ in es: rev.setdefault(t,[]).append(p)
@@ -129,6 +129,12 @@ def fairness(b):
         t=q.popleft()
         for p in rev.get(t,[]):
             if p not in dg: dg[p]=dg[t]+1; q.append(p)
+    return s,dist,edges,dg
+
+def fairness(b):
+    """moves on some shortest solution of the drawn board (traps shown as empty) that spring a trap"""
+    bp=[[('0' if c=='4' else c) for c in r] for r in b]
+    s,dist,edges,dg=shortest_graph(bp)
     if s not in dg: return None,[]
     L=dg[s]; bad=[]
     for p,es in edges.items():

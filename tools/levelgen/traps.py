@@ -1,25 +1,7 @@
 # put hidden traps on cells that careless (non-shortest) moves cross and no shortest solution touches
 import sim, sys, random
-from collections import deque
 def analyse(b):
-    s=sim.find(b,'2')[0]
-    dist={s:0}; q=deque([s]); edges={}
-    while q:
-        p=q.popleft(); edges[p]=[]
-        for d in 'UDLR':
-            k,x,y,path=sim.move(b,p[0],p[1],d)
-            if k=='goal': edges[p].append(('G',d,path))
-            elif k=='stop' and (x,y)!=p:
-                edges[p].append(((x,y),d,path))
-                if (x,y) not in dist: dist[(x,y)]=dist[p]+1; q.append((x,y))
-    rev={}
-    for p,es in edges.items():
-        for t,d,_ in es: rev.setdefault(t,[]).append(p)
-    dg={'G':0}; q=deque(['G'])
-    while q:
-        t=q.popleft()
-        for p in rev.get(t,[]):
-            if p not in dg: dg[p]=dg[t]+1; q.append(p)
+    s,dist,edges,dg=sim.shortest_graph(b)
     L=dg[s]
     safe=set(); tempting={}
     for p,es in edges.items():
