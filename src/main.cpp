@@ -9,8 +9,6 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <random>
-#include <sstream>
 #include <string>
 
 #include "assets/game_state.h"
