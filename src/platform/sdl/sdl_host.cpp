@@ -28,6 +28,7 @@
 #include "platform/palette.h"
 #include "platform/pc.h"
 #include "platform/png.h"
+#include "platform/square_wave.h"
 
 namespace vt3 {
 namespace {
@@ -52,13 +53,6 @@ int typedCharacter(char32_t c) {
     int code = unicodeToCp437(c);
     return code >= 0x20 ? code : -1;
 }
-
-// One stretch of speaker sound in samples of the audio device.
-struct Span {
-    std::int64_t begin = 0;
-    std::int64_t end = 0;
-    double hz = 0;
-};
 
 class SdlHost final : public Host {
 public:
@@ -139,15 +133,12 @@ private:
     bool audioUp_ = false;               // there is a device to open
     bool keepAudioOpen_ = false;
     std::mutex audioMutex_;  // guards the members below
-    int sampleRate_ = audioRate;
+    SquareWave wave_{audioRate, speakerVolume * 32767};
     int bufferSamples_ = audioBufferSamples;
     double audioStart_ = 0;
     std::int64_t anchorSamples_ = 0;  // sample index of host time audioStart_
-    std::int64_t audioPosition_ = 0;  // next sample the callback makes
-    std::vector<Span> spans_;
     double lastEndTime_ = -1;         // host time where the last sound ends
     std::int64_t lastEndSample_ = 0;  // and its sample index
-    double phase_ = 0;                // of the square wave, in cycles
 };
 
 SdlHost::~SdlHost() {
@@ -246,11 +237,9 @@ void SdlHost::openAudio() {
     }
     {
         std::lock_guard lock(audioMutex_);
-        sampleRate_ = have.freq;
+        wave_.reset(have.freq);
         bufferSamples_ = std::max<int>(have.samples, 64);
         anchorSamples_ = 2 * static_cast<std::int64_t>(bufferSamples_);  // the latency: two buffers
-        audioPosition_ = 0;
-        spans_.clear();
         lastEndTime_ = -1;
         audioStart_ = now();
     }
@@ -266,8 +255,8 @@ double SdlHost::closeAudioWhenQuiet(double t) {
     double closeAt = 0;
     {
         std::lock_guard lock(audioMutex_);
-        if (!spans_.empty()) return t + audioIdleSeconds;
-        closeAt = std::max(lastEndTime_, audioStart_) + 2.0 * bufferSamples_ / sampleRate_ +
+        if (!wave_.silent()) return t + audioIdleSeconds;
+        closeAt = std::max(lastEndTime_, audioStart_) + 2.0 * bufferSamples_ / wave_.sampleRate() +
                   audioIdleSeconds;
     }
     if (t < closeAt) return closeAt;
@@ -604,26 +593,27 @@ void SdlHost::sound(const Sound& s) {
     if (!audioDevice_) return;
     std::lock_guard lock(audioMutex_);
     const std::int64_t latency = 2 * static_cast<std::int64_t>(bufferSamples_);
-    const std::int64_t length = std::llround((s.end - s.start) * sampleRate_);
+    const std::int64_t audioPosition = wave_.position();
+    const std::int64_t length = std::llround((s.end - s.start) * wave_.sampleRate());
     if (length <= 0) return;
-    std::int64_t begin = std::llround((s.start - audioStart_) * sampleRate_) + anchorSamples_;
+    std::int64_t begin = std::llround((s.start - audioStart_) * wave_.sampleRate()) + anchorSamples_;
     // A sound that follows the one before as soon as the program woke up
     // joins it: the wake-up's lateness must not cut the wave.
     // (A rest in a tune is longer: 1/8 of the shortest note at the fastest tempo.)
     if (s.start >= lastEndTime_ && s.start - lastEndTime_ <= 0.0015 &&
-        lastEndSample_ >= audioPosition_) {
+        lastEndSample_ >= audioPosition) {
         begin = lastEndSample_;
-    } else if (begin < audioPosition_) {
+    } else if (begin < audioPosition) {
         // The device's clock runs ahead of ours: everything from here on
         // moves later, so that nothing starts in the past.
-        anchorSamples_ += audioPosition_ + latency - begin;
-        begin = audioPosition_ + latency;
-    } else if (spans_.empty() && s.start <= now() + 0.001 && begin > audioPosition_ + 3 * latency) {
+        anchorSamples_ += audioPosition + latency - begin;
+        begin = audioPosition + latency;
+    } else if (wave_.silent() && s.start <= now() + 0.001 && begin > audioPosition + 3 * latency) {
         // It runs behind: after a silence, come back to the usual latency.
-        anchorSamples_ -= begin - (audioPosition_ + latency);
-        begin = audioPosition_ + latency;
+        anchorSamples_ -= begin - (audioPosition + latency);
+        begin = audioPosition + latency;
     }
-    spans_.push_back(Span{begin, begin + length, s.hz});
+    wave_.add({begin, begin + length, s.hz});
     lastEndTime_ = s.end;
     lastEndSample_ = begin + length;
 }
@@ -633,49 +623,9 @@ void SDLCALL SdlHost::audioCallback(void* self, Uint8* stream, int len) {
                                           len / static_cast<int>(sizeof(std::int16_t)));
 }
 
-// The speaker's square wave, box-filtered over each sample so that a note
-// between two sample frequencies does not buzz.
 void SdlHost::generate(std::int16_t* out, int count) {
     std::lock_guard lock(audioMutex_);
-    const std::int64_t first = audioPosition_;
-    const std::int64_t last = first + count;
-    const double amplitude = speakerVolume * 32767;
-    // Integral of the square wave (+1 in the first half cycle, -1 in the
-    // second) from the start of its cycle.
-    auto integral = [](double phase) {
-        double u = phase - std::floor(phase);
-        return u < 0.5 ? u : 1 - u;
-    };
-    std::int64_t n = first;
-    while (n < last) {
-        // The latest-started span sounding at n, and where its run ends.
-        const Span* active = nullptr;
-        std::int64_t runEnd = last;
-        for (const Span& span : spans_) {
-            if (span.begin <= n && n < span.end) {
-                if (!active || span.begin > active->begin) active = &span;
-            } else if (span.begin > n) {
-                runEnd = std::min(runEnd, span.begin);
-            }
-        }
-        if (active) runEnd = std::min(runEnd, active->end);
-        int length = static_cast<int>(runEnd - n);
-        std::int16_t* o = out + (n - first);
-        if (!active || active->hz <= 0 || active->hz >= sampleRate_ / 2.0) {
-            std::fill(o, o + length, std::int16_t{0});  // silence, or beyond hearing
-        } else {
-            double step = active->hz / sampleRate_;
-            for (int i = 0; i < length; ++i) {
-                double next = phase_ + step;
-                double average = (integral(next) - integral(phase_)) / step;
-                o[i] = static_cast<std::int16_t>(std::lround(average * amplitude));
-                phase_ = next - std::floor(next);
-            }
-        }
-        n = runEnd;
-    }
-    audioPosition_ = last;
-    std::erase_if(spans_, [&](const Span& span) { return span.end <= last; });
+    wave_.generate(out, count);
 }
 
 }  // namespace
