@@ -16,6 +16,7 @@
 #include "platform/data_dir.h"
 #include "platform/error.h"
 #include "platform/headless/headless_host.h"
+#include "platform/numbers.h"
 #include "platform/pc.h"
 #include "platform/temporary_dir.h"
 #include "play/play.h"
@@ -106,16 +107,11 @@ fs::path defaultUserDir() {
     return fs::current_path() / ".vt3";
 }
 
-std::string gameNumber(float value) {
-    std::string text = numberText(value);
-    return !text.empty() && text[0] == ' ' ? text.substr(1) : text;
-}
-
 std::string stateLine(const Pc& pc) {
-    return "level=" + gameNumber(game.level) + " theme=" + gameNumber(game.theme) +
-           " lives=" + gameNumber(game.lives) + " speed=" + gameNumber(game.gameSpeed) +
-           " ball=" + gameNumber(game.ballColumn) + "," + gameNumber(game.ballRow) +
-           " start=" + gameNumber(game.startColumn) + "," + gameNumber(game.startRow) +
+    return "level=" + plainNumberText(game.level) + " theme=" + plainNumberText(game.theme) +
+           " lives=" + plainNumberText(game.lives) + " speed=" + plainNumberText(game.gameSpeed) +
+           " ball=" + plainNumberText(game.ballColumn) + "," + plainNumberText(game.ballRow) +
+           " start=" + plainNumberText(game.startColumn) + "," + plainNumberText(game.startRow) +
            " mode=" + (pc.display().textMode ? "text" : "graphics");
 }
 

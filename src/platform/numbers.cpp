@@ -41,6 +41,11 @@ std::string numberTextOf(float value) {
     return text + buffer;
 }
 
+std::string plainNumberText(float value) {
+    std::string text = numberTextOf(value);
+    return !text.empty() && text[0] == ' ' ? text.substr(1) : text;
+}
+
 double textNumberOf(std::string_view text) {
     // Like VAL: blanks, tabs and line feeds do not count anywhere in the text.
     std::string compact;

@@ -12,6 +12,10 @@ namespace vt3 {
 // decimal point (.5). 12 gives " 12".
 std::string numberTextOf(float value);
 
+// numberTextOf without the blank before a non-negative number, as the
+// headless runner prints numbers: 12 gives "12", -1 gives "-1".
+std::string plainNumberText(float value);
+
 // The number at the start of `text` after blanks, tabs and line feeds: sign,
 // digits (blanks among them ignored), decimals, an exponent (E or D). 0 when
 // there is none.

@@ -24,11 +24,6 @@ constexpr double idleLimitSeconds = 3600; // and at most this long to get there
 
 std::string extended(char scanCode) { return std::string(1, '\0') + scanCode; }
 
-std::string gameNumber(double value) {
-    std::string text = numberTextOf(static_cast<float>(value));
-    return !text.empty() && text[0] == ' ' ? text.substr(1) : text;
-}
-
 std::string trimRight(std::string text) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
@@ -203,7 +198,7 @@ void HeadlessHost::printTones() {
             std::snprintf(text, sizeof text, "note %.1f %.3f", s.nominalHz, s.end - s.start);
             out_ << text << '\n';
         } else {
-            out_ << "tone " << gameNumber(s.nominalHz) << ' ' << gameNumber(s.ticks) << '\n';
+            out_ << "tone " << plainNumberText(static_cast<float>(s.nominalHz)) << ' ' << plainNumberText(static_cast<float>(s.ticks)) << '\n';
         }
         ++printed;
     }
