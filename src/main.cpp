@@ -51,7 +51,8 @@ struct Options {
 };
 
 [[noreturn]] void badUsage(const std::string& why) {
-    std::cerr << "vt3: " << why << "\n" << "Try 'vt3 --help'.\n";
+    std::cerr << "vt3: " << why << "\n"
+              << "Try 'vt3 --help'.\n";
     std::exit(2);
 }
 
@@ -197,7 +198,8 @@ int main(int argc, char** argv) {
         userDir = defaultUserDir();
     }
     fs::create_directories(userDir, error);
-    if (!fs::is_directory(userDir)) badUsage("cannot use " + userDir.string() + " as the home directory");
+    if (!fs::is_directory(userDir))
+        badUsage("cannot use " + userDir.string() + " as the home directory");
 
     std::unique_ptr<Host> host;
     std::ifstream scriptFile;

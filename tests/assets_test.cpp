@@ -82,7 +82,8 @@ TEST_F(AssetsTest, SpriteFieldsAreThreeCharactersEach) {
         ASSERT_EQ(sprite.width, 11);
         ASSERT_EQ(sprite.height, 11);
         for (int x = 1; x <= 10; ++x) {
-            EXPECT_EQ(sprite.pixels[1 * 11 + x], c.colours[x - 1]) << "line '" << c.line << "' x " << x;
+            EXPECT_EQ(sprite.pixels[1 * 11 + x], c.colours[x - 1])
+                << "line '" << c.line << "' x " << x;
         }
         for (int i = 0; i < 11; ++i) {
             EXPECT_EQ(sprite.pixels[i], 0);       // top row
@@ -118,7 +119,8 @@ TEST_F(AssetsTest, ASpriteFileOfNineLinesIsInputPastEndOfFile) {
 
 TEST_F(AssetsTest, TheLoaderReadsTheTitleMapAndStartsAtLevelOne) {
     writeData();
-    write(gameFile("screen.gfx"), rows({"0123", "  12", "a1b2c3", "1,2", "", "", "", "", "", "", "", "", ""}));
+    write(gameFile("screen.gfx"),
+          rows({"0123", "  12", "a1b2c3", "1,2", "", "", "", "", "", "", "", "", ""}));
     seedRandom(1);
     runStartupLoader();
     EXPECT_EQ(game.basePath, "C:\\VT3\\");
@@ -131,7 +133,8 @@ TEST_F(AssetsTest, TheLoaderReadsTheTitleMapAndStartsAtLevelOne) {
     const std::vector<std::vector<float>> expected = {
         {0, 1, 2, 3, 0}, {1, 2, 0, 0, 0}, {0, 1, 0, 2, 0}, {1, 0, 0, 0, 0}, {2, 0, 0, 0, 0}};
     for (int y = 0; y < 5; ++y) {
-        for (int x = 0; x < 5; ++x) EXPECT_EQ(game.titleMap.at(x, y), expected[y][x]) << x << "," << y;
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(game.titleMap.at(x, y), expected[y][x]) << x << "," << y;
     }
     EXPECT_EQ(game.titleMap.at(30, 0), 0);
     EXPECT_EQ(game.passwordTable[0], "");
@@ -162,12 +165,12 @@ TEST_F(AssetsTest, LevelLinesAreReadAsTheGameReadsThem) {
     writeData();
     runStartupLoader();
     std::vector<std::string> level(19, std::string(30, '0'));
-    level[0] = "123456789abc";                        // 12 characters, the rest Empty
-    level[1] = "ABC1xyz 1";                           // upper case and other letters: Empty
-    level[2] = "  11" + std::string(28, '1');         // leading blanks shift the row
-    level[3] = "1,2";                                 // a comma starts the next row
-    level[5] = std::string(29, '0') + "2";            // a second ball start, later in reading order
-    level[18] = std::string(30, '9');                 // pushed out by the comma: not read
+    level[0] = "123456789abc";                 // 12 characters, the rest Empty
+    level[1] = "ABC1xyz 1";                    // upper case and other letters: Empty
+    level[2] = "  11" + std::string(28, '1');  // leading blanks shift the row
+    level[3] = "1,2";                          // a comma starts the next row
+    level[5] = std::string(29, '0') + "2";     // a second ball start, later in reading order
+    level[18] = std::string(30, '9');          // pushed out by the comma: not read
     write(gameFile("1.lev"), rows(level));
     game.level = 1;
     game.theme = 1;
@@ -186,9 +189,9 @@ TEST_F(AssetsTest, LevelLinesAreReadAsTheGameReadsThem) {
     EXPECT_EQ(b.at(8, 1), Wall);
     EXPECT_EQ(b.at(29, 2), Wall);  // 30 ones after the blanks fill the row
     EXPECT_EQ(b.at(0, 3), Wall);
-    EXPECT_EQ(b.at(0, 4), BallStart);  // the text after the comma
-    EXPECT_EQ(b.at(29, 6), BallStart); // the file's sixth line, one row down
-    EXPECT_EQ(b.at(0, 18), Empty);     // the file's 18th line; the 19th is not read
+    EXPECT_EQ(b.at(0, 4), BallStart);   // the text after the comma
+    EXPECT_EQ(b.at(29, 6), BallStart);  // the file's sixth line, one row down
+    EXPECT_EQ(b.at(0, 18), Empty);      // the file's 18th line; the 19th is not read
     EXPECT_EQ(game.ballColumn, 29);
     EXPECT_EQ(game.ballRow, 6);
     EXPECT_EQ(game.startColumn, 29);
@@ -211,7 +214,8 @@ TEST_F(AssetsTest, LevelLinesAreReadAsTheGameReadsThem) {
 }
 
 TEST_F(AssetsTest, ThemesFollowTheLevelsInPairs) {
-    const std::vector<std::pair<float, float>> cases = {{1, 1}, {2, 1}, {3, 2}, {10, 5}, {21, 11}, {22, 11}};
+    const std::vector<std::pair<float, float>> cases = {{1, 1},  {2, 1},   {3, 2},
+                                                        {10, 5}, {21, 11}, {22, 11}};
     for (const auto& [level, theme] : cases) EXPECT_EQ(themeOfLevel(level), theme) << level;
     EXPECT_EQ(decimalText(7), "7");
     EXPECT_EQ(decimalText(22), "22");

@@ -42,8 +42,8 @@ TEST(BadData, EndsWithThePcsMessage) {
         {"a title map of eleven lines",
          [](const fs::path& d) { writeFile(d / "screen.gfx", firstLines(d / "screen.gfx", 11)); },
          "idle\n", 1, "Input past end of file"},
-        {"level 1 missing", [](const fs::path& d) { fs::remove(d / "1.lev"); }, "idle\nkey s\nidle\n",
-         1, "File not found"},
+        {"level 1 missing", [](const fs::path& d) { fs::remove(d / "1.lev"); },
+         "idle\nkey s\nidle\n", 1, "File not found"},
         {"level 1 of eighteen lines",
          [](const fs::path& d) { writeFile(d / "1.lev", firstLines(d / "1.lev", 18)); },
          "idle\nkey s\nidle\n", 1, "Input past end of file"},
@@ -79,7 +79,8 @@ TEST(BadData, SpeedIsSavedOnQuitInTheFormTheLoaderReads) {
     const std::string options = "--home '" + home.path.string() + "'";
     for (const char* quit : {"q", "esc", "Q"}) {
         SCOPED_TRACE(quit);
-        const Vt3Run first = runVt3(options, std::string("idle\nkey right\nidle\nkey ") + quit + "\n");
+        const Vt3Run first =
+            runVt3(options, std::string("idle\nkey right\nidle\nkey ") + quit + "\n");
         EXPECT_EQ(first.status, 0) << first.out;
         const std::string saved = readFile(home.path / "speed.dat");
         const Vt3Run second = runVt3(options, "idle\nstate\nkey esc\n");

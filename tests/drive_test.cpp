@@ -1,5 +1,7 @@
 // Drive C: as the game sees it: DOS paths onto the two host layers, the
 // sequential file reads, atomic writes and the "dir" listing.
+#include "platform/drive.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,7 +9,6 @@
 #include <random>
 #include <sstream>
 
-#include "platform/drive.h"
 #include "platform/error.h"
 
 namespace vt3 {
@@ -100,7 +101,9 @@ TEST_F(DriveTest, ReadNumber) {
 }
 
 TEST_F(DriveTest, LoneLineFeedsAndCtrlZ) {
-    open("one\ntwo\r\nthree\x1a" "four\r\n");
+    open(
+        "one\ntwo\r\nthree\x1a"
+        "four\r\n");
     EXPECT_EQ(drive->readLine(), "one");
     EXPECT_EQ(drive->readLine(), "two");
     EXPECT_EQ(drive->readLine(), "three");
@@ -125,7 +128,10 @@ TEST_F(DriveTest, OneFileAtATimeAndItsMode) {
 
 TEST_F(DriveTest, PathResolution) {
     put(game / "ball.gfx", "b");
-    const struct { const char* path; const char* error; } cases[] = {
+    const struct {
+        const char* path;
+        const char* error;
+    } cases[] = {
         {"ball.gfx", "no error"},
         {"BALL.GFX", "no error"},
         {"c:ball.gfx", "no error"},
@@ -135,7 +141,7 @@ TEST_F(DriveTest, PathResolution) {
         {"ballxxxxxxx.gfxxx", "File not found"},  // cut to BALLXXXX.GFX
         {"ball.gfxx", "no error"},                // cut to BALL.GFX
         {"nothere.gfx", "File not found"},
-        {"C:\\ball.gfx", "File not found"},       // the root holds only VT3
+        {"C:\\ball.gfx", "File not found"},  // the root holds only VT3
         {"C:\\GAMES\\ball.gfx", "Path not found"},
         {"C:\\VT3\\SUB\\ball.gfx", "Path not found"},
         {"..\\..\\ball.gfx", "Path not found"},
@@ -150,7 +156,9 @@ TEST_F(DriveTest, PathResolution) {
         {"a;b", "Bad file name"},
         {"a,b", "Bad file name"},
         {"a[b]", "Bad file name"},
-        {"a\x01" "b", "Bad file name"},
+        {"a\x01"
+         "b",
+         "Bad file name"},
         {"a.b.c", "Bad file name"},
     };
     for (const auto& c : cases) {
@@ -231,7 +239,8 @@ TEST_F(DriveTest, DirectoryListing) {
     EXPECT_EQ(lines[6].substr(0, 18), "..           <DIR>");
     EXPECT_EQ(lines[7].substr(0, 22), "BALL     GFX         5");
     EXPECT_EQ(lines[8].substr(0, 22), "SPEED    DAT         2");  // the user's copy
-    EXPECT_EQ(lines[9].substr(0, 22), "\x94" + std::string(20, ' ') + "0");  // created before the listing
+    EXPECT_EQ(lines[9].substr(0, 22),
+              "\x94" + std::string(20, ' ') + "0");  // created before the listing
     EXPECT_EQ(lines[7].size(), 39u);
     EXPECT_EQ(lines[7][25], '-');
     EXPECT_TRUE(lines[7][38] == 'a' || lines[7][38] == 'p');

@@ -1,6 +1,8 @@
 // The sprite generator and the shipped content: the art in tools/art makes
 // exactly the .gfx files in data/, and the hand-written data files fit the
 // game's screens.
+#include "../tools/gfxgen/gfxgen.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,8 +11,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include "../tools/gfxgen/gfxgen.h"
 
 namespace vt3 {
 namespace {
@@ -25,8 +25,8 @@ struct ScratchDir {
     fs::path path;
     ScratchDir() {
         path = fs::temp_directory_path() /
-               ("vt3-gfxgen-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("vt3-gfxgen-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(path);
         fs::create_directories(path);
     }
@@ -64,9 +64,9 @@ TEST(GfxGen, ArtFolderMakesExactlyTheShippedFiles) {
 
     // Every picture the game opens is made by the generator...
     const std::vector<std::string> needed = {
-        "ball.gfx",    "goall.gfx",   "goalr.gfx",   "goalu.gfx", "goald.gfx", "portal.gfx",
+        "ball.gfx",    "goall.gfx",   "goalr.gfx",   "goalu.gfx",   "goald.gfx",  "portal.gfx",
         "funnelu.gfx", "funneld.gfx", "funnell.gfx", "funnelr.gfx", "screen.gfx", "1.gfx",
-        "2.gfx",       "3.gfx",       "4.gfx",       "5.gfx",     "6.gfx",     "7.gfx",
+        "2.gfx",       "3.gfx",       "4.gfx",       "5.gfx",       "6.gfx",      "7.gfx",
         "8.gfx",       "9.gfx",       "10.gfx",      "11.gfx"};
     for (const std::string& name : needed) EXPECT_TRUE(made.count(name)) << name << " has no art";
 
@@ -115,7 +115,8 @@ TEST(GfxGen, RejectsBrokenArt) {
     }();
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"no kind line", "key . 0\ngrid\n" + rows10},
-        {"character without a key", "sprite t.gfx\nkey . 0\ngrid\nx.........\n" + rows10.substr(11)},
+        {"character without a key",
+         "sprite t.gfx\nkey . 0\ngrid\nx.........\n" + rows10.substr(11)},
         {"short row", "sprite t.gfx\nkey . 0\ngrid\n.........\n" + rows10.substr(11)},
         {"nine rows", "sprite t.gfx\nkey . 0\ngrid\n" + rows10.substr(11)},
         {"colour above 255", "sprite t.gfx\nkey . 256\ngrid\n" + rows10},
@@ -157,7 +158,10 @@ TEST(GfxGen, GoalsAreOpenOnTheirEntrySideOnly) {
         auto edgeCount = [&](char side) {
             int count = 0;
             for (int i = 2; i < 8; ++i) {
-                int v = side == 'L' ? p[i][0] : side == 'R' ? p[i][9] : side == 'T' ? p[0][i] : p[9][i];
+                int v = side == 'L'   ? p[i][0]
+                        : side == 'R' ? p[i][9]
+                        : side == 'T' ? p[0][i]
+                                      : p[9][i];
                 count += v != 0;
             }
             return count;
@@ -180,11 +184,16 @@ TEST(GfxGen, TitleMapLeavesTheTitleTextsClear) {
         const char* what;
     };
     const std::vector<Text> texts = {
-        {1, 19, 22, "credit line"},        {3, 23, 4, "Vask"},
-        {4, 23, 8, "Trolmy 3"},            {10, 22, 12, "[S]tart Game"},
-        {11, 22, 10, "[P]assword"},        {12, 22, 6, "[Q]uit"},
-        {13, 22, 14, "[I]nstructions"},    {16, 10, 17, "Speed of the Game"},
-        {17, 3, 31, "The lower the number the faster"}, {19, 15, 24, "speed display"},
+        {1, 19, 22, "credit line"},
+        {3, 23, 4, "Vask"},
+        {4, 23, 8, "Trolmy 3"},
+        {10, 22, 12, "[S]tart Game"},
+        {11, 22, 10, "[P]assword"},
+        {12, 22, 6, "[Q]uit"},
+        {13, 22, 14, "[I]nstructions"},
+        {16, 10, 17, "Speed of the Game"},
+        {17, 3, 31, "The lower the number the faster"},
+        {19, 15, 24, "speed display"},
     };
     std::vector<std::string> lines = splitCrLf(gfxgen::readWholeFile(dataDir / "screen.gfx"));
     ASSERT_GE(lines.size(), 12u);
@@ -201,10 +210,13 @@ TEST(GfxGen, TitleMapLeavesTheTitleTextsClear) {
             int left = 10 * column + 1, right = 10 * column + 10;
             int top = 10 * row + 1, bottom = 10 * row + 10;
             for (const Text& t : texts) {
-                int textLeft = 8 * (t.column - 1), textRight = std::min(8 * (t.column - 1 + t.length) - 1, 319);
+                int textLeft = 8 * (t.column - 1),
+                    textRight = std::min(8 * (t.column - 1 + t.length) - 1, 319);
                 int textTop = 8 * (t.row - 1), textBottom = 8 * t.row - 1;
-                bool overlaps = left <= textRight && textLeft <= right && top <= textBottom && textTop <= bottom;
-                EXPECT_FALSE(overlaps) << "map cell " << column << "," << row << " lies under " << t.what;
+                bool overlaps = left <= textRight && textLeft <= right && top <= textBottom &&
+                                textTop <= bottom;
+                EXPECT_FALSE(overlaps)
+                    << "map cell " << column << "," << row << " lies under " << t.what;
             }
         }
     }

@@ -46,7 +46,8 @@ const Checked& checked() {
         levels::GamePc pc(dataDir);
         for (int level = 1; level <= levelCount; ++level) {
             const fs::path file = levelFile(level);
-            c.reports.push_back(levels::checkLevel(pc, std::to_string(level), file, levels::themeOfFile(file)));
+            c.reports.push_back(
+                levels::checkLevel(pc, std::to_string(level), file, levels::themeOfFile(file)));
             c.bytes.push_back(readBytes(file));
         }
         return c;
@@ -80,7 +81,8 @@ TEST_P(ShippedLevel, FileIsNineteenLinesOfThirtyCellCodesWithCrLf) {
         for (int column = 0; column < 30; ++column) {
             const char c = line[column];
             EXPECT_TRUE((c >= '0' && c <= '9') || c == 'a' || c == 'b' || c == 'c')
-                << "level " << level << " line " << row + 1 << " column " << column + 1 << ": '" << c << "'";
+                << "level " << level << " line " << row + 1 << " column " << column + 1 << ": '"
+                << c << "'";
             if (c == '2') ++balls;
         }
     }
@@ -109,8 +111,8 @@ TEST_P(ShippedLevel, WallsShutTheBallAwayFromTheBoardsBorder) {
     while (!open.empty()) {
         const Cell c = open.back();
         open.pop_back();
-        ASSERT_FALSE(onBorder(c.column, c.row)) << "level " << level << " open to the border at (" << c.column << ","
-                                                << c.row << ")";
+        ASSERT_FALSE(onBorder(c.column, c.row))
+            << "level " << level << " open to the border at (" << c.column << "," << c.row << ")";
         const int steps[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
         for (const auto& s : steps) {
             const int x = c.column + s[0];
@@ -159,8 +161,10 @@ TEST(ShippedLevels, DifficultyRisesAsPromised) {
     const int first = moves(1);
     EXPECT_GE(first, 1);
     EXPECT_LE(first, 3);
-    for (int level = 5; level <= levelCount; ++level) EXPECT_GE(moves(level), 6) << "level " << level;
-    for (int level = 12; level <= levelCount; ++level) EXPECT_GE(moves(level), 12) << "level " << level;
+    for (int level = 5; level <= levelCount; ++level)
+        EXPECT_GE(moves(level), 6) << "level " << level;
+    for (int level = 12; level <= levelCount; ++level)
+        EXPECT_GE(moves(level), 12) << "level " << level;
     EXPECT_GE(moves(levelCount), 20);
     // Each half of the game is harder than the one before on the whole.
     int early = 0, late = 0;
@@ -184,9 +188,10 @@ TEST(ShippedLevels, EveryKindOfCellIsMetByLevelEight) {
         }
         portalChain = portalChain || portals >= 3;
     }
-    for (TileCode code : {Wall, GoalUp, HiddenTrap, GoalDown, GoalLeft, GoalRight, Portal, FunnelUp, FunnelDown,
-                          FunnelLeft, FunnelRight}) {
-        EXPECT_TRUE(met.count(code)) << "cell code " << static_cast<int>(code) << " first appears after level 8";
+    for (TileCode code : {Wall, GoalUp, HiddenTrap, GoalDown, GoalLeft, GoalRight, Portal, FunnelUp,
+                          FunnelDown, FunnelLeft, FunnelRight}) {
+        EXPECT_TRUE(met.count(code))
+            << "cell code " << static_cast<int>(code) << " first appears after level 8";
     }
     EXPECT_TRUE(portalChain);
 }
@@ -199,7 +204,8 @@ TEST(ShippedLevels, LevelOneHasOnlyWallsAndOneGoal) {
     for (int y = 0; y < Board::rows; ++y) {
         for (int x = 0; x < Board::columns; ++x) {
             const TileCode c = r.board.at(x, y);
-            EXPECT_TRUE(c == Empty || c == Wall || c == BallStart || c == GoalLeft) << "(" << x << "," << y << ")";
+            EXPECT_TRUE(c == Empty || c == Wall || c == BallStart || c == GoalLeft)
+                << "(" << x << "," << y << ")";
             if (c == GoalLeft) ++goals;
         }
     }
@@ -217,7 +223,8 @@ TEST(ShippedLevelsReport, MatchesTheLevelTool) {
     const Vt3Run run = runCommandLine("cd '" + std::string(VT3_SOURCE_DATA_DIR) + "/..' && '" +
                                       std::string(VT3_BINARY_DIR) + "/vt3-levels' check data");
     EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_EQ(run.out, readFile(std::filesystem::path(VT3_SOURCE_DATA_DIR) / ".." / "docs" / "levels-check.txt"))
+    EXPECT_EQ(run.out, readFile(std::filesystem::path(VT3_SOURCE_DATA_DIR) / ".." / "docs" /
+                                "levels-check.txt"))
         << "run `vt3-levels check data > docs/levels-check.txt` from the source tree";
 }
 

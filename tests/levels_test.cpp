@@ -28,7 +28,9 @@ namespace {
 
 const fs::path fixtures = fs::path(VT3_TESTS_DIR) / "fixtures" / "levels";
 
-void writeBytes(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+void writeBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
 
 // A game directory with plain one-colour sprites, a blank title map and a
 // speed file: all the start-up loader needs, without the shipped pictures.
@@ -42,7 +44,7 @@ struct SpriteDir {
         std::random_device rd;
         path = fs::temp_directory_path() / ("vt3-levels-test-" + std::to_string(rd()));
         fs::create_directories(path);
-        const char* names[] = {"goall", "goalr", "goalu", "goald", "portal",
+        const char* names[] = {"goall",   "goalr",   "goalu",   "goald",  "portal",
                                "funnelu", "funneld", "funnell", "funnelr"};
         sprite("ball", ballColour);
         int colour = 41;
@@ -100,7 +102,8 @@ protected:
 
 void expectEnd(const MoveEnd& end, MoveEnd::Kind kind, Cell cell) {
     EXPECT_EQ(end.kind, kind);
-    EXPECT_EQ(end.cell, cell) << "at " << levels::cellText(end.cell) << ", expected " << levels::cellText(cell);
+    EXPECT_EQ(end.cell, cell) << "at " << levels::cellText(end.cell) << ", expected "
+                              << levels::cellText(cell);
 }
 
 }  // namespace
@@ -115,7 +118,8 @@ TEST_F(LevelsTest, EachGoalTakesTheBallFromOneSideOnly) {
     const Case cases[] = {{GoalUp, Down}, {GoalDown, Up}, {GoalLeft, Right}, {GoalRight, Left}};
     for (const Case& c : cases) {
         for (Direction d : {Up, Down, Left, Right}) {
-            SCOPED_TRACE("goal " + std::to_string(c.goal) + ", ball going " + levels::directionName(d));
+            SCOPED_TRACE("goal " + std::to_string(c.goal) + ", ball going " +
+                         levels::directionName(d));
             // The goal three cells away in the ball's way.
             Board board = room.board;
             const Cell goal{10 + 3 * columnStep(d), 9 + 3 * rowStep(d)};
@@ -162,7 +166,8 @@ TEST_F(LevelsTest, ATrapRestedOnSpringsOnlyWhenTheBallRollsOn) {
     expectEnd(levels::followMove(level.board, onTrap.cell, Left), MoveEnd::Trap, {8, 9});
     const levels::LevelReport report = check("trap_rest.lev");
     EXPECT_EQ(report.solution.traps, (std::vector<Cell>{{8, 9}}));
-    EXPECT_EQ(report.solution.restingCells, 3);  // the start, the trap, the wall's end of the corridor
+    EXPECT_EQ(report.solution.restingCells,
+              3);  // the start, the trap, the wall's end of the corridor
 }
 
 TEST_F(LevelsTest, LeavingATrapStraightIntoAGoalSpringsNothing) {
@@ -217,7 +222,8 @@ TEST_F(LevelsTest, CheckFailsALevelWhoseBallReachesTheEdge) {
     const levels::LevelReport report = check("edge.lev");
     EXPECT_FALSE(report.ok());
     EXPECT_EQ(report.tags, (std::vector<std::string>{"edge"}));
-    EXPECT_TRUE(mentions(report.problems, "edge of the board at (29,9)")) << report.problems.front();
+    EXPECT_TRUE(mentions(report.problems, "edge of the board at (29,9)"))
+        << report.problems.front();
     EXPECT_TRUE(report.solution.solved);
 }
 
@@ -264,13 +270,17 @@ TEST(LevelFormat, ProblemsThatChangeWhatTheGameReads) {
         std::string expected;  // part of the one problem reported
     };
     const Case cases[] = {
-        {3, "1" + std::string(10, '0') + "A" + std::string(17, '0') + "1", "line 4: 'A' at column 12 is upper case"},
-        {3, "1" + std::string(10, '0') + "C" + std::string(17, '0') + "1", "'C' at column 12 is upper case"},
+        {3, "1" + std::string(10, '0') + "A" + std::string(17, '0') + "1",
+         "line 4: 'A' at column 12 is upper case"},
+        {3, "1" + std::string(10, '0') + "C" + std::string(17, '0') + "1",
+         "'C' at column 12 is upper case"},
         {6, "\"" + clean.substr(1), "line 7: starts with a double quote"},
         {2, "\t" + clean.substr(1), "line 3: starts with 1 blank(s) or tab(s)"},
         {5, clean.substr(0, 12), "line 6: only 12 characters: columns 13 to 30 read as Empty"},
-        {4, "1" + std::string(5, '0') + "#" + std::string(22, '0') + "1", "line 5: '#' at column 7 is no cell code"},
-        {4, "1" + std::string(5, '0') + " " + std::string(22, '0') + "1", "line 5: blank at column 7 is no cell code"},
+        {4, "1" + std::string(5, '0') + "#" + std::string(22, '0') + "1",
+         "line 5: '#' at column 7 is no cell code"},
+        {4, "1" + std::string(5, '0') + " " + std::string(22, '0') + "1",
+         "line 5: blank at column 7 is no cell code"},
         {9, clean.substr(0, 20) + "," + clean.substr(20), "line 10: comma at column 21"},
         {-1, "", "the file has 18 lines"},
     };
@@ -306,7 +316,8 @@ TEST_F(LevelsTest, AFileTheGameCannotReadIsReported) {
     EXPECT_EQ(report.tags, (std::vector<std::string>{"format", "unreadable"}));
     EXPECT_TRUE(mentions(report.problems, "Input past end of file"));
 
-    const levels::LevelReport missing = levels::checkLevel(pc, "none", sprites.path / "none.lev", 1);
+    const levels::LevelReport missing =
+        levels::checkLevel(pc, "none", sprites.path / "none.lev", 1);
     EXPECT_EQ(missing.tags, (std::vector<std::string>{"missing"}));
 }
 
@@ -317,7 +328,9 @@ TEST_F(LevelsTest, TheScreenShowsTheLevelAsTheGameDrawsIt) {
     pc.screen(pixels, w, h);
     ASSERT_EQ(w, 320);
     ASSERT_EQ(h, 200);
-    auto pixelOfCell = [&](int column, int row) { return pixels[static_cast<std::size_t>((10 * row + 5) * w + 10 * column + 5)]; };
+    auto pixelOfCell = [&](int column, int row) {
+        return pixels[static_cast<std::size_t>((10 * row + 5) * w + 10 * column + 5)];
+    };
     EXPECT_EQ(pixelOfCell(0, 0), SpriteDir::tileColour(3));
     EXPECT_EQ(pixelOfCell(29, 18), SpriteDir::tileColour(3));
     EXPECT_EQ(pixelOfCell(10, 9), SpriteDir::ballColour);
@@ -356,17 +369,25 @@ TEST(LevelTool, CommandLine) {
     EXPECT_EQ(unsolvable.status, 1);
     EXPECT_NE(unsolvable.out.find("no solution"), std::string::npos);
 
-    const ToolRun good = runTool(data + "check " + fixture("trap_goal.lev") + " " + fixture("trap_crossed.lev"));
+    const ToolRun good =
+        runTool(data + "check " + fixture("trap_goal.lev") + " " + fixture("trap_crossed.lev"));
     EXPECT_EQ(good.status, 0) << good.out;
-    EXPECT_NE(good.out.find("\ntrap_goal.lev     OK          1        2      0  -\n"), std::string::npos) << good.out;
+    EXPECT_NE(good.out.find("\ntrap_goal.lev     OK          1        2      0  -\n"),
+              std::string::npos)
+        << good.out;
 
-    const ToolRun bad = runTool(data + "check " + fixture("trap_goal.lev") + " " + fixture("edge.lev"));
+    const ToolRun bad =
+        runTool(data + "check " + fixture("trap_goal.lev") + " " + fixture("edge.lev"));
     EXPECT_EQ(bad.status, 1);
-    EXPECT_NE(bad.out.find("\nedge.lev       FAIL        1       10      0  edge\n"), std::string::npos) << bad.out;
-    EXPECT_NE(bad.out.find("the ball reaches the edge of the board at (29,9)"), std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find("\nedge.lev       FAIL        1       10      0  edge\n"),
+              std::string::npos)
+        << bad.out;
+    EXPECT_NE(bad.out.find("the ball reaches the edge of the board at (29,9)"), std::string::npos)
+        << bad.out;
 
     const fs::path png = sprites.path / "room.png";
-    const ToolRun render = runTool(data + "render " + fixture("room.lev") + " '" + png.string() + "' --theme 2");
+    const ToolRun render =
+        runTool(data + "render " + fixture("room.lev") + " '" + png.string() + "' --theme 2");
     EXPECT_EQ(render.status, 0) << render.out;
     std::ifstream in(png, std::ios::binary);
     std::string signature(8, '\0');
@@ -389,10 +410,12 @@ TEST(ShippedLevels, EveryLevelIsEnclosedAndSolvable) {
     const auto started = std::chrono::steady_clock::now();
     std::vector<levels::LevelReport> reports;
     for (int level = 1; level <= lastLevel; ++level) {
-        reports.push_back(levels::checkLevel(pc, std::to_string(level), data / (std::to_string(level) + ".lev"),
+        reports.push_back(levels::checkLevel(pc, std::to_string(level),
+                                             data / (std::to_string(level) + ".lev"),
                                              themeOfLevel(static_cast<float>(level))));
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::ostringstream table;
     levels::printReports(table, reports);
     for (const levels::LevelReport& r : reports) {

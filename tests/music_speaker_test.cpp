@@ -34,7 +34,8 @@ TEST(Music, OctaveAndLengthCarryAcrossStrings) {
     EXPECT_EQ(state.octave, 1);
     EXPECT_EQ(state.length, 6);
     EXPECT_NEAR(notes[0].seconds, 2.0 / 6, 1e-12);
-    EXPECT_NEAR(notes[0].hz, 440.0 * std::pow(2.0, -17.0 / 12), 1e-9);  // e is 5 semitones below a, an octave down
+    EXPECT_NEAR(notes[0].hz, 440.0 * std::pow(2.0, -17.0 / 12),
+                1e-9);  // e is 5 semitones below a, an octave down
 }
 
 TEST(Music, RejectsWhatTheGameNeverPlays) {
@@ -54,7 +55,8 @@ struct SpeakerTest : ::testing::Test {
         void keyPressed(const std::string&) override {}
     } noKeys;
     test::TestHost host;
-    Speaker speaker{host, [this](double deadline) { host.waitUntil(deadline, Wait::Time, noKeys); }};
+    Speaker speaker{host,
+                    [this](double deadline) { host.waitUntil(deadline, Wait::Time, noKeys); }};
 };
 
 TEST_F(SpeakerTest, ForegroundToneWaitsForTheOneBefore) {
@@ -130,12 +132,13 @@ TEST_F(SpeakerTest, LongStringWaitsPartWay) {
 }
 
 TEST(TimerHz, TheDivisorThePcTimerUses) {
-    const struct { double hz; double real; } cases[] = {
-        {440, 1193182.0 / 2712},
-        {37, 1193182.0 / 32248},
-        {1000, 1193182.0 / 1193},
-        {10, 1193182.0 / 65535},       // the divisor stops at 65535
-        {2e6, 1193182.0},              // and at 1
+    const struct {
+        double hz;
+        double real;
+    } cases[] = {
+        {440, 1193182.0 / 2712},  {37, 1193182.0 / 32248},
+        {1000, 1193182.0 / 1193}, {10, 1193182.0 / 65535},  // the divisor stops at 65535
+        {2e6, 1193182.0},                                   // and at 1
     };
     for (const auto& c : cases) EXPECT_NEAR(Speaker::timerHz(c.hz), c.real, 1e-9) << c.hz;
 }

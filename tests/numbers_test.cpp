@@ -1,16 +1,19 @@
 // Number text as PRINT writes it, VAL-style reading, and the rounding rules.
+#include "platform/numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "platform/numbers.h"
-
 namespace vt3 {
 namespace {
 
 TEST(NumberText, MatchesThePrintedForm) {
-    const struct { float value; const char* text; } cases[] = {
+    const struct {
+        float value;
+        const char* text;
+    } cases[] = {
         {0, " 0"},
         {12, " 12"},
         {-12, "-12"},
@@ -32,31 +35,23 @@ TEST(NumberText, MatchesThePrintedForm) {
 }
 
 TEST(TextNumber, ReadsLikeVal) {
-    const struct { const char* text; double value; } cases[] = {
-        {"12", 12},
-        {"1 2", 12},
-        {"  -5", -5},
-        {"- 5", -5},
-        {"+7", 7},
-        {"3.25", 3.25},
-        {".5", 0.5},
-        {"1E3", 1000},
-        {"1.5d2", 150},
-        {"2e-2", 0.02},
-        {"\t\n 42", 42},
-        {"abc", 0},
-        {"", 0},
-        {"12abc", 12},
-        {"7,8", 7},
-        {"1e", 1},
-        {"-", 0},
-        {".", 0},
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"12", 12},  {"1 2", 12},   {"  -5", -5},   {"- 5", -5},    {"+7", 7},       {"3.25", 3.25},
+        {".5", 0.5}, {"1E3", 1000}, {"1.5d2", 150}, {"2e-2", 0.02}, {"\t\n 42", 42}, {"abc", 0},
+        {"", 0},     {"12abc", 12}, {"7,8", 7},     {"1e", 1},      {"-", 0},        {".", 0},
     };
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(textNumberOf(c.text), c.value) << '"' << c.text << '"';
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(textNumberOf(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(WholeNumber, HalvesGoToTheEvenNeighbour) {
-    const struct { double value; double whole; } cases[] = {
+    const struct {
+        double value;
+        double whole;
+    } cases[] = {
         {0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, -0}, {-1.5, -2}, {2.4, 2}, {2.6, 3},
     };
     for (const auto& c : cases) EXPECT_EQ(wholeNumber(c.value), c.whole) << c.value;
@@ -64,10 +59,12 @@ TEST(WholeNumber, HalvesGoToTheEvenNeighbour) {
 
 TEST(LowByte, KeepsTheLowEightBits) {
     const double inf = std::numeric_limits<double>::infinity();
-    const struct { double value; int low; } cases[] = {
-        {0, 0}, {7, 7}, {-1, 255}, {256, 0}, {300, 44}, {999, 231}, {255.5, 0}, {254.5, 254},
-        {-256, 0}, {65539, 3}, {-257, 255}, {inf, 0}, {-inf, 0},
-        {std::nan(""), 0},
+    const struct {
+        double value;
+        int low;
+    } cases[] = {
+        {0, 0},       {7, 7},    {-1, 255},  {256, 0},    {300, 44}, {999, 231}, {255.5, 0},
+        {254.5, 254}, {-256, 0}, {65539, 3}, {-257, 255}, {inf, 0},  {-inf, 0},  {std::nan(""), 0},
     };
     for (const auto& c : cases) EXPECT_EQ(lowByte(c.value), c.low) << c.value;
 }

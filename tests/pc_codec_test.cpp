@@ -1,7 +1,6 @@
 // The emulated PC's tables and formats: code page 437, the converted fonts,
 // the VGA palette and PNG screenshots.
 #include <gtest/gtest.h>
-
 #include <zlib.h>
 
 #include <algorithm>
@@ -25,9 +24,9 @@ TEST(Cp437, MapsCodesToTheirUnicodeCharacters) {
         const char* utf8;
     };
     const Case cases[] = {
-        {'A', U'A', "A"},      {1, 0x263A, "☺"},   {3, 0x2665, "♥"},   {31, 0x25BC, "▼"},
-        {127, 0x2302, "⌂"},    {128, 0x00C7, "Ç"}, {148, 0x00F6, "ö"}, {219, 0x2588, "█"},
-        {224, 0x03B1, "α"},    {254, 0x25A0, "■"}, {255, 0x00A0, "\u00A0"},
+        {'A', U'A', "A"},   {1, 0x263A, "☺"},   {3, 0x2665, "♥"},        {31, 0x25BC, "▼"},
+        {127, 0x2302, "⌂"}, {128, 0x00C7, "Ç"}, {148, 0x00F6, "ö"},      {219, 0x2588, "█"},
+        {224, 0x03B1, "α"}, {254, 0x25A0, "■"}, {255, 0x00A0, "\u00A0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -42,14 +41,22 @@ TEST(Cp437, EveryCodeRoundTripsThroughUtf8AndUnknownsBecomeQuestionMarks) {
     std::string all;
     for (int c = 1; c < 256; ++c) all += char(c);
     EXPECT_EQ(utf8ToCp437(cp437ToUtf8(all)), all);
-    EXPECT_EQ(utf8ToCp437("a€b\xff" "c\xe2\x82"), "a?b?c??");  // a cut-off character: one ? a byte
+    EXPECT_EQ(utf8ToCp437("a€b\xff"
+                          "c\xe2\x82"),
+              "a?b?c??");                    // a cut-off character: one ? a byte
     EXPECT_EQ(utf8ToCp437("\r\n"), "\r\n");  // control characters keep their codes
 }
 
 TEST(Fonts, WereConvertedWithAll256Glyphs) {
-    auto glyph8 = [](int c) { return std::vector<std::uint8_t>(font8x8 + c * 8, font8x8 + c * 8 + 8); };
-    auto glyph16 = [](int c) { return std::vector<std::uint8_t>(font8x16 + c * 16, font8x16 + c * 16 + 16); };
-    auto blank = [](const std::vector<std::uint8_t>& g) { return std::all_of(g.begin(), g.end(), [](auto b) { return b == 0; }); };
+    auto glyph8 = [](int c) {
+        return std::vector<std::uint8_t>(font8x8 + c * 8, font8x8 + c * 8 + 8);
+    };
+    auto glyph16 = [](int c) {
+        return std::vector<std::uint8_t>(font8x16 + c * 16, font8x16 + c * 16 + 16);
+    };
+    auto blank = [](const std::vector<std::uint8_t>& g) {
+        return std::all_of(g.begin(), g.end(), [](auto b) { return b == 0; });
+    };
     for (int c : {int('A'), int('B'), 1, 254}) {
         SCOPED_TRACE(c);
         EXPECT_FALSE(blank(glyph8(c)));
@@ -69,8 +76,9 @@ TEST(Palette, IsTheVgaDefault) {
         int index;
         Rgb rgb;
     };
-    const Case cases[] = {{0, {0, 0, 0}},       {1, {0, 0, 170}},     {6, {170, 85, 0}},   {7, {170, 170, 170}},
-                          {15, {255, 255, 255}}, {17, {20, 20, 20}}, {40, {255, 0, 0}}, {255, {0, 0, 0}}};
+    const Case cases[] = {{0, {0, 0, 0}},       {1, {0, 0, 170}},      {6, {170, 85, 0}},
+                          {7, {170, 170, 170}}, {15, {255, 255, 255}}, {17, {20, 20, 20}},
+                          {40, {255, 0, 0}},    {255, {0, 0, 0}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         EXPECT_EQ(vgaPalette[c.index].r, c.rgb.r);
@@ -86,7 +94,8 @@ std::uint32_t big32(const std::string& s, std::size_t at) {
 
 TEST(Png, WritesTheTrueColoursOfThePalette) {
     std::random_device rd;
-    auto path = std::filesystem::temp_directory_path() / ("vt3-png-test-" + std::to_string(rd()) + ".png");
+    auto path =
+        std::filesystem::temp_directory_path() / ("vt3-png-test-" + std::to_string(rd()) + ".png");
     const std::uint8_t indices[] = {1, 2, 15, 40, 0, 7};
     writePng(path, indices, 3, 2);
     std::ifstream in(path, std::ios::binary);
@@ -111,7 +120,8 @@ TEST(Png, WritesTheTrueColoursOfThePalette) {
         if (file.substr(at + 4, 4) == "IDAT") {
             std::string raw(64, '\0');
             uLongf size = raw.size();
-            ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(raw.data()), &size, bytes + 4, length), Z_OK);
+            ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(raw.data()), &size, bytes + 4, length),
+                      Z_OK);
             pixels = raw.substr(0, size);
         }
         at += 12 + length;
@@ -124,7 +134,8 @@ TEST(Png, WritesTheTrueColoursOfThePalette) {
         EXPECT_EQ(std::uint8_t(pixels[at + 1]), vgaPalette[indices[i]].g);
         EXPECT_EQ(std::uint8_t(pixels[at + 2]), vgaPalette[indices[i]].b);
     }
-    EXPECT_THROW(writePng(std::filesystem::path("/nonexistent-dir/x.png"), indices, 3, 2), std::runtime_error);
+    EXPECT_THROW(writePng(std::filesystem::path("/nonexistent-dir/x.png"), indices, 3, 2),
+                 std::runtime_error);
 }
 
 }  // namespace

@@ -38,7 +38,9 @@ protected:
     // when it is not exactly one printable glyph in one colour on colour 0.
     char graphicsCell(int row, int column) const {
         const std::uint8_t* g = pc->display().graphics;
-        auto at = [&](int x, int y) { return g[(std::size_t(row - 1) * 8 + y) * Pc::width + (column - 1) * 8 + x]; };
+        auto at = [&](int x, int y) {
+            return g[(std::size_t(row - 1) * 8 + y) * Pc::width + (column - 1) * 8 + x];
+        };
         std::uint8_t ink = 0;
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
@@ -59,10 +61,13 @@ protected:
         std::string s;
         int columns = d.textMode ? Pc::textColumnsText : Pc::textColumnsGraphics;
         for (int c = 1; c <= columns; ++c)
-            s += d.textMode ? char(d.text[(row - 1) * Pc::textColumnsText + (c - 1)].character) : graphicsCell(row, c);
+            s += d.textMode ? char(d.text[(row - 1) * Pc::textColumnsText + (c - 1)].character)
+                            : graphicsCell(row, c);
         return s.substr(0, s.find_last_not_of(' ') + 1);
     }
-    std::pair<int, int> cursor() const { return {pc->display().cursorRow, pc->display().cursorColumn}; }
+    std::pair<int, int> cursor() const {
+        return {pc->display().cursorRow, pc->display().cursorColumn};
+    }
 
     TestHost host;
     std::filesystem::path dir;

@@ -74,7 +74,8 @@ TEST_F(Input, AClockReadAfterAnyOtherOperationDoesNotSleep) {
 
 TEST_F(Input, PollKeySleepsUntilTheNextTickAtMost) {
     host.time = 0.01;
-    const double nextTick = tickStart(ticksAt(host.secondsOfDay + host.time) + 1, host.secondsOfDay);
+    const double nextTick =
+        tickStart(ticksAt(host.secondsOfDay + host.time) + 1, host.secondsOfDay);
     ASSERT_GT(nextTick, 0.011);
     EXPECT_EQ(pollKey(), "");
     ASSERT_EQ(host.waits.size(), 1u);
@@ -137,7 +138,8 @@ TEST_F(Input, CountUpSleepsOneCountPerWholeNumber) {
         float limit;
         double seconds;
     };
-    const Case cases[] = {{0, 0}, {0.9f, 0}, {-5, 0}, {1, Pc::countSeconds}, {300.7f, 300 * Pc::countSeconds}};
+    const Case cases[] = {
+        {0, 0}, {0.9f, 0}, {-5, 0}, {1, Pc::countSeconds}, {300.7f, 300 * Pc::countSeconds}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.limit);
         const double start = host.time;

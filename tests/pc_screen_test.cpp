@@ -125,7 +125,8 @@ TEST_F(Screen, ACharacterPaintsItsWholeCellSoBlanksErase) {
     const std::uint8_t* g = pc->display().graphics;
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
-            EXPECT_EQ(g[y * Pc::width + x], (font8x8['A' * 8 + y] & (0x80 >> x)) ? 14 : 0) << x << "," << y;
+            EXPECT_EQ(g[y * Pc::width + x], (font8x8['A' * 8 + y] & (0x80 >> x)) ? 14 : 0)
+                << x << "," << y;
     EXPECT_EQ(g[8], 5);  // the next cell is untouched
     moveCursor(1, 1);
     printText(" ", NoLineEnd);
@@ -170,13 +171,15 @@ TEST_F(Screen, MoveCursorMustStayInTheWindowOrOnRow25) {
         bool legal;
     };
     const Case cases[] = {
-        {false, 5, 1, true},   {false, 10, 40, true}, {false, 25, 1, true},  {false, 4, 1, false},
-        {false, 11, 1, false}, {false, 24, 1, false}, {false, 5, 0, false},  {false, 5, 41, false},
-        {true, 5, 80, true},   {true, 5, 81, false},  {true, 26, 1, false},  {false, 4.5f, 1, false},
+        {false, 5, 1, true},     {false, 10, 40, true}, {false, 25, 1, true},
+        {false, 4, 1, false},    {false, 11, 1, false}, {false, 24, 1, false},
+        {false, 5, 0, false},    {false, 5, 41, false}, {true, 5, 80, true},
+        {true, 5, 81, false},    {true, 26, 1, false},  {false, 4.5f, 1, false},
         {false, 10.5f, 1, true},  // the nearest even whole number: 10
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.text ? "text " : "graphics ") << c.row << "," << c.column);
+        SCOPED_TRACE(testing::Message()
+                     << (c.text ? "text " : "graphics ") << c.row << "," << c.column);
         setMode(c.text);
         setTextWindow(5, 10);
         if (c.legal) {
@@ -207,7 +210,8 @@ TEST_F(Screen, PlotPixelTakesTheLowEightBitsAndIgnoresPointsOffTheScreen) {
     plotPixel(0, 0, 257);
     plotPixel(319, 199, -1);
     plotPixel(2.5f, 0, 3);  // x 2
-    for (auto [x, y] : {std::pair{-1, 0}, {320, 0}, {0, -1}, {0, 200}}) plotPixel(float(x), float(y), 7);
+    for (auto [x, y] : {std::pair{-1, 0}, {320, 0}, {0, -1}, {0, 200}})
+        plotPixel(float(x), float(y), 7);
     const std::uint8_t* g = pc->display().graphics;
     EXPECT_EQ(g[0], 1);
     EXPECT_EQ(g[199 * 320 + 319], 255);
@@ -222,12 +226,8 @@ TEST_F(Screen, DrawLineIncludesBothEndsAndIsClipped) {
         std::pair<int, int> mustBeSet;
     };
     const Case cases[] = {
-        {0, 0, 4, 4, 5, {4, 4}},
-        {10, 3, 2, 3, 9, {2, 3}},
-        {-5, 10, 5, 10, 6, {0, 10}},
-        {0, 0, 9, 3, 10, {9, 3}},
-        {7, 7, 7, 7, 1, {7, 7}},
-        {315, 199, 325, 199, 5, {319, 199}},
+        {0, 0, 4, 4, 5, {4, 4}},  {10, 3, 2, 3, 9, {2, 3}}, {-5, 10, 5, 10, 6, {0, 10}},
+        {0, 0, 9, 3, 10, {9, 3}}, {7, 7, 7, 7, 1, {7, 7}},  {315, 199, 325, 199, 5, {319, 199}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << "-" << c.x2 << "," << c.y2);

@@ -11,10 +11,18 @@ namespace vt3::test {
 namespace {
 
 const std::array<const char*, 23> passwords = {
-    "",           "",           "dabrosine",  "pemtuvaril", "quarnbix",    "smevart",
-    "truldin",    "wimpelso",   "gronfalask", "blistrovum", "kortwise",    "fendrupo",
-    "valmoquist", "sprindeck",  "humbarnova", "zelquid",    "craftinmol",  "nebsolatry",
-    "osmarplute", "trevinoskad", "wandersplo", "hublomestri", "bracklin",
+    "",           "",
+    "dabrosine",  "pemtuvaril",
+    "quarnbix",   "smevart",
+    "truldin",    "wimpelso",
+    "gronfalask", "blistrovum",
+    "kortwise",   "fendrupo",
+    "valmoquist", "sprindeck",
+    "humbarnova", "zelquid",
+    "craftinmol", "nebsolatry",
+    "osmarplute", "trevinoskad",
+    "wandersplo", "hublomestri",
+    "bracklin",
 };
 
 std::string solution(int level) {
@@ -41,7 +49,8 @@ TEST(Playthrough, EveryLevelFromTheTitleScreenToTheEnding) {
         script += "state\n";
         for (std::size_t i = 0; i + 1 < keys.size(); ++i) script += "key " + keys[i] + "\nidle\n";
         // After the last level, the first credit line comes a second later.
-        script += "key " + keys.back() + (level < 22 ? "\nrun 0.6" : "\nrun 2") + "\nscreen\nidle\n";
+        script +=
+            "key " + keys.back() + (level < 22 ? "\nrun 0.6" : "\nrun 2") + "\nscreen\nidle\n";
     }
     script += "screen\nkey esc\nidle\nstate\n";
     const Vt3Run run = runVt3("--clock 09:30:00", script);

@@ -12,8 +12,8 @@
 namespace vt3::test {
 
 struct Vt3Run {
-    std::string out;   // standard output and standard error
-    int status = -1;   // the exit status
+    std::string out;  // standard output and standard error
+    int status = -1;  // the exit status
 };
 
 inline std::string readFile(const std::filesystem::path& path) {

@@ -1,10 +1,10 @@
 // The speaker's samples: the right pitch, sample-exact starts and ends,
 // silence between tones, and a wave that keeps its phase across notes.
+#include "platform/square_wave.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "platform/square_wave.h"
 
 namespace vt3::test {
 namespace {

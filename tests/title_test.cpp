@@ -1,5 +1,7 @@
 // The title screen as drawn from the shipped data: every text at its row and
 // column, in its colour.
+#include "screens/title.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,7 +10,6 @@
 #include "assets/loader.h"
 #include "pc_fixture.h"
 #include "platform/error.h"
-#include "screens/title.h"
 
 namespace vt3::test {
 namespace {
@@ -34,7 +35,8 @@ protected:
         int colour = 0;
         for (int y = 0; y < 8; ++y) {
             for (int x = 0; x < 8; ++x) {
-                const int pixel = pc->display().graphics[((row - 1) * 8 + y) * Pc::width + (column - 1) * 8 + x];
+                const int pixel =
+                    pc->display().graphics[((row - 1) * 8 + y) * Pc::width + (column - 1) * 8 + x];
                 if (pixel != 0) colour = pixel;
             }
         }
@@ -68,7 +70,8 @@ TEST_F(TitleTest, TextsStandAtTheirPlacesInTheirColours) {
     for (const Text& t : texts) {
         for (std::size_t i = 0; i < t.text.size(); ++i) {
             const int column = t.column + static_cast<int>(i);
-            EXPECT_EQ(graphicsCell(t.row, column), t.text[i]) << t.text << " at " << t.row << "," << column;
+            EXPECT_EQ(graphicsCell(t.row, column), t.text[i])
+                << t.text << " at " << t.row << "," << column;
             if (t.text[i] != ' ') {
                 EXPECT_EQ(colourAt(t.row, column), t.colour) << t.text;
             }

@@ -12,8 +12,6 @@ std::string decimalText(float value) {
     return text.empty() ? text : text.substr(1);
 }
 
-float themeOfLevel(float level) {
-    return static_cast<float>(wholeNumber(level / 2.0f + 0.3f));
-}
+float themeOfLevel(float level) { return static_cast<float>(wholeNumber(level / 2.0f + 0.3f)); }
 
 }  // namespace vt3

@@ -17,19 +17,19 @@ TileCode tileCodeOf(const std::string& character) {
 
 const Sprite* spriteOfTile(TileCode code) {
     switch (code) {
-    case Wall: return &game.themeTile;
-    case BallStart: return &game.ballSprite;
-    case GoalUp: return &game.goalUpSprite;
-    case GoalDown: return &game.goalDownSprite;
-    case GoalLeft: return &game.goalLeftSprite;
-    case GoalRight: return &game.goalRightSprite;
-    case Portal: return &game.portalSprite;
-    case FunnelUp: return &game.funnelUpSprite;
-    case FunnelDown: return &game.funnelDownSprite;
-    case FunnelLeft: return &game.funnelLeftSprite;
-    case FunnelRight: return &game.funnelRightSprite;
-    case Empty:
-    case HiddenTrap: return nullptr;
+        case Wall: return &game.themeTile;
+        case BallStart: return &game.ballSprite;
+        case GoalUp: return &game.goalUpSprite;
+        case GoalDown: return &game.goalDownSprite;
+        case GoalLeft: return &game.goalLeftSprite;
+        case GoalRight: return &game.goalRightSprite;
+        case Portal: return &game.portalSprite;
+        case FunnelUp: return &game.funnelUpSprite;
+        case FunnelDown: return &game.funnelDownSprite;
+        case FunnelLeft: return &game.funnelLeftSprite;
+        case FunnelRight: return &game.funnelRightSprite;
+        case Empty:
+        case HiddenTrap: return nullptr;
     }
     return nullptr;
 }

@@ -88,7 +88,9 @@ std::string encodeUtf8(char32_t c) {
     return out;
 }
 
-std::string cp437ToUtf8(std::uint8_t code) { return code == 0 ? std::string(" ") : encodeUtf8(unicodeOf[code]); }
+std::string cp437ToUtf8(std::uint8_t code) {
+    return code == 0 ? std::string(" ") : encodeUtf8(unicodeOf[code]);
+}
 
 std::string cp437ToUtf8(std::string_view codes) {
     std::string out;

@@ -45,7 +45,9 @@ struct DosName {
     std::string ext;   // at most 3
     std::string full() const { return ext.empty() ? name : name + "." + ext; }
     // The 11 characters of a directory entry: name and extension blank-padded.
-    std::string padded() const { return name + std::string(8 - name.size(), ' ') + ext + std::string(3 - ext.size(), ' '); }
+    std::string padded() const {
+        return name + std::string(8 - name.size(), ' ') + ext + std::string(3 - ext.size(), ' ');
+    }
 };
 
 bool refusedInName(unsigned char c, bool wildcards) {
@@ -55,12 +57,11 @@ bool refusedInName(unsigned char c, bool wildcards) {
     return refused.find(static_cast<char>(c)) != std::string::npos;
 }
 
-char upperAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
+char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string lowerAscii(std::string s) {
-    for (char& c : s) if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return s;
 }
 
@@ -137,8 +138,10 @@ Resolved resolvePath(const std::string& dosPath) {
         if (p.empty()) fail("Path not found");
         const auto name = foldName(p, true);
         if (!name) fail("Bad file name");
-        if (r.where == Where::Root && name->full() == "VT3") r.where = Where::Vt3;
-        else fail("Path not found");
+        if (r.where == Where::Root && name->full() == "VT3")
+            r.where = Where::Vt3;
+        else
+            fail("Path not found");
     }
     return r;
 }
@@ -150,7 +153,8 @@ DosName resolveFile(const std::string& dosPath) {
     const auto name = foldName(r.leaf, true);
     if (!name) fail("Bad file name");
     // The root holds only the directory VT3.
-    if (r.where == Where::Root) fail(name->full() == "VT3" ? "Path/File access error" : "File not found");
+    if (r.where == Where::Root)
+        fail(name->full() == "VT3" ? "Path/File access error" : "File not found");
     return *name;
 }
 
@@ -190,7 +194,9 @@ std::time_t modifiedTime(const fs::path& p) {
     std::error_code ec;
     const auto t = fs::last_write_time(p, ec);
     if (ec) return 0;
-    return std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(t)));
+    return std::chrono::system_clock::to_time_t(
+        std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+            std::chrono::file_clock::to_sys(t)));
 }
 
 // The merged C:\VT3: the user directory's files shadow the game directory's.
@@ -256,14 +262,15 @@ std::string entryLine(const Entry& e) {
     char line[80];
     const std::string padded = e.name.padded();
     if (e.directory) {
-        std::snprintf(line, sizeof line, "%s %-3s <DIR>    ", padded.substr(0, 8).c_str(), padded.substr(8).c_str());
+        std::snprintf(line, sizeof line, "%s %-3s <DIR>    ", padded.substr(0, 8).c_str(),
+                      padded.substr(8).c_str());
     } else {
-        std::snprintf(line, sizeof line, "%s %s%10llu", padded.substr(0, 8).c_str(), padded.substr(8).c_str(),
-                      static_cast<unsigned long long>(e.size));
+        std::snprintf(line, sizeof line, "%s %s%10llu", padded.substr(0, 8).c_str(),
+                      padded.substr(8).c_str(), static_cast<unsigned long long>(e.size));
     }
     char when[40];
-    std::snprintf(when, sizeof when, " %02d-%02d-%02d  %2d:%02d%c", tm.tm_mon + 1, tm.tm_mday, tm.tm_year % 100, hour,
-                  tm.tm_min, tm.tm_hour < 12 ? 'a' : 'p');
+    std::snprintf(when, sizeof when, " %02d-%02d-%02d  %2d:%02d%c", tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_year % 100, hour, tm.tm_min, tm.tm_hour < 12 ? 'a' : 'p');
     return std::string(line) + when + "\r\n";
 }
 
@@ -276,8 +283,8 @@ constexpr unsigned long long bytesFree = 524288000;
 void replaceFile(const fs::path& target, const std::string& bytes) {
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
-    const fs::path temp =
-        target.parent_path() / std::string(".").append(target.filename().string()).append(".writing");
+    const fs::path temp = target.parent_path() /
+                          std::string(".").append(target.filename().string()).append(".writing");
 #ifdef _WIN32
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
@@ -299,8 +306,10 @@ void replaceFile(const fs::path& target, const std::string& bytes) {
     bool ok = true;
     for (std::size_t done = 0; ok && done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) ok = false;
-        else done += static_cast<std::size_t>(n);
+        if (n < 0)
+            ok = false;
+        else
+            done += static_cast<std::size_t>(n);
     }
     if (ok && ::fsync(fd) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
@@ -321,12 +330,13 @@ void replaceFile(const fs::path& target, const std::string& bytes) {
 
 struct Drive::OpenFile {
     bool writing = false;
-    std::string data;      // read: the whole file; write: the bytes so far
-    std::size_t pos = 0;   // read position
-    fs::path target;       // write: the user directory's file to replace
+    std::string data;     // read: the whole file; write: the bytes so far
+    std::size_t pos = 0;  // read position
+    fs::path target;      // write: the user directory's file to replace
 };
 
-Drive::Drive(fs::path gameDir, fs::path userDir) : gameDir_(std::move(gameDir)), userDir_(std::move(userDir)) {}
+Drive::Drive(fs::path gameDir, fs::path userDir)
+    : gameDir_(std::move(gameDir)), userDir_(std::move(userDir)) {}
 
 Drive::~Drive() {
     try {
@@ -457,9 +467,7 @@ double Drive::readNumber() {
     return value;
 }
 
-void Drive::write(const std::string& bytes) {
-    openFile(true).data += bytes;
-}
+void Drive::write(const std::string& bytes) { openFile(true).data += bytes; }
 
 bool Drive::atEndOfFile() const {
     const OpenFile& f = openFile(false);
@@ -476,7 +484,9 @@ void Drive::runCommand(const std::string& commandLine) {
     // Only "dir PATTERN > FILE" is understood; blanks around the parts are free.
     const std::string& s = commandLine;
     std::size_t i = 0;
-    auto skipBlanks = [&] { while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i; };
+    auto skipBlanks = [&] {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    };
     auto illegal = [] { fail("Illegal function call"); };
     skipBlanks();
     if (s.size() < i + 3 || lowerAscii(s.substr(i, 3)) != "dir") illegal();
@@ -504,10 +514,12 @@ void Drive::runCommand(const std::string& commandLine) {
     const auto targetName = foldName(t.leaf, true);
     if (!targetName) fail("Bad file name");
     const auto existing = findIn(userDir_, *targetName);
-    const fs::path targetPath = existing ? *existing : userDir_ / cp437ToUtf8(lowerAscii(targetName->full()));
+    const fs::path targetPath =
+        existing ? *existing : userDir_ / cp437ToUtf8(lowerAscii(targetName->full()));
     replaceFile(targetPath, "");
 
-    std::string out = "\r\n Volume in drive C has no label\r\n Volume Serial Number is 1994-0322\r\n";
+    std::string out =
+        "\r\n Volume in drive C has no label\r\n Volume Serial Number is 1994-0322\r\n";
     std::optional<Resolved> dir;
     try {
         dir = resolvePath(pattern);
@@ -530,7 +542,8 @@ void Drive::runCommand(const std::string& commandLine) {
         replaceFile(targetPath, out + "\r\nFile not found\r\n");
         return;
     }
-    out += dir->where == Where::Root ? " Directory of C:\\\r\n\r\n" : " Directory of C:\\VT3\r\n\r\n";
+    out +=
+        dir->where == Where::Root ? " Directory of C:\\\r\n\r\n" : " Directory of C:\\VT3\r\n\r\n";
 
     const std::time_t dirTime = modifiedTime(gameDir_);
     std::vector<Entry> entries;
@@ -562,7 +575,8 @@ void Drive::runCommand(const std::string& commandLine) {
         return;
     }
     char totals[120];
-    std::snprintf(totals, sizeof totals, "%9d file(s) %10llu bytes\r\n%28llu bytes free\r\n\r\n", count, bytes, bytesFree);
+    std::snprintf(totals, sizeof totals, "%9d file(s) %10llu bytes\r\n%28llu bytes free\r\n\r\n",
+                  count, bytes, bytesFree);
     replaceFile(targetPath, out + lines + totals);
 }
 

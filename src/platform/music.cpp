@@ -9,13 +9,9 @@ namespace vt3 {
 
 namespace {
 
-[[noreturn]] void illegal() {
-    throw RuntimeError("Illegal function call");
-}
+[[noreturn]] void illegal() { throw RuntimeError("Illegal function call"); }
 
-char upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
@@ -23,7 +19,9 @@ std::vector<Note> parseMusic(const std::string& music, MusicState& state) {
     static constexpr int semitones[7] = {9, 11, 0, 2, 4, 5, 7};  // a b c d e f g
     std::vector<Note> notes;
     std::size_t i = 0;
-    auto skipBlanks = [&] { while (i < music.size() && music[i] == ' ') ++i; };
+    auto skipBlanks = [&] {
+        while (i < music.size() && music[i] == ' ') ++i;
+    };
     // The number after "o" or "l"; blanks may stand before and among digits.
     auto readNumber = [&](int low, int high) {
         skipBlanks();
@@ -60,9 +58,12 @@ std::vector<Note> parseMusic(const std::string& music, MusicState& state) {
             skipBlanks();
             if (i >= music.size()) illegal();
             const char mode = upper(music[i++]);
-            if (mode == 'B') state.background = true;
-            else if (mode == 'F') state.background = false;
-            else illegal();
+            if (mode == 'B')
+                state.background = true;
+            else if (mode == 'F')
+                state.background = false;
+            else
+                illegal();
         } else {
             illegal();
         }

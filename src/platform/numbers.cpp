@@ -54,19 +54,29 @@ double textNumberOf(std::string_view text) {
     }
     std::string number;
     std::size_t i = 0;
-    auto isDigit = [&](std::size_t at) { return at < compact.size() && compact[at] >= '0' && compact[at] <= '9'; };
+    auto isDigit = [&](std::size_t at) {
+        return at < compact.size() && compact[at] >= '0' && compact[at] <= '9';
+    };
     if (i < compact.size() && (compact[i] == '+' || compact[i] == '-')) number += compact[i++];
     bool anyDigit = false;
-    while (isDigit(i)) { number += compact[i++]; anyDigit = true; }
+    while (isDigit(i)) {
+        number += compact[i++];
+        anyDigit = true;
+    }
     if (i < compact.size() && compact[i] == '.') {
         number += compact[i++];
-        while (isDigit(i)) { number += compact[i++]; anyDigit = true; }
+        while (isDigit(i)) {
+            number += compact[i++];
+            anyDigit = true;
+        }
     }
     if (!anyDigit) return 0;
-    if (i < compact.size() && (compact[i] == 'e' || compact[i] == 'E' || compact[i] == 'd' || compact[i] == 'D')) {
+    if (i < compact.size() &&
+        (compact[i] == 'e' || compact[i] == 'E' || compact[i] == 'd' || compact[i] == 'D')) {
         std::string exponent = "e";
         std::size_t j = i + 1;
-        if (j < compact.size() && (compact[j] == '+' || compact[j] == '-')) exponent += compact[j++];
+        if (j < compact.size() && (compact[j] == '+' || compact[j] == '-'))
+            exponent += compact[j++];
         if (isDigit(j)) {
             while (isDigit(j)) exponent += compact[j++];
             number += exponent;
@@ -75,9 +85,7 @@ double textNumberOf(std::string_view text) {
     return std::strtod(number.c_str(), nullptr);
 }
 
-double wholeNumber(double value) {
-    return std::nearbyint(value);
-}
+double wholeNumber(double value) { return std::nearbyint(value); }
 
 std::uint8_t lowByte(double value) {
     if (!std::isfinite(value)) return 0;

@@ -134,7 +134,8 @@ struct Pc::Impl {
     void blankRow(int r) {
         changed = true;
         if (textMode) {
-            std::fill_n(&text[std::size_t(r - 1) * Pc::textColumnsText], Pc::textColumnsText, TextCell{' ', colour});
+            std::fill_n(&text[std::size_t(r - 1) * Pc::textColumnsText], Pc::textColumnsText,
+                        TextCell{' ', colour});
         } else {
             std::fill_n(&graphics[std::size_t(r - 1) * 8 * Pc::width], 8 * Pc::width, 0);
         }
@@ -250,7 +251,9 @@ struct Pc::Impl {
             setCursorShown(false);
             lineEnd();
             std::size_t a = line.find_first_not_of(' ');
-            std::string trimmed = a == std::string::npos ? std::string() : line.substr(a, line.find_last_not_of(' ') - a + 1);
+            std::string trimmed = a == std::string::npos
+                                      ? std::string()
+                                      : line.substr(a, line.find_last_not_of(' ') - a + 1);
             if (trimmed.find(',') == std::string::npos) return trimmed;
             putText("Redo from start");
             lineEnd();
@@ -263,7 +266,8 @@ struct Pc::Impl {
 Pc::Pc(Host& host, std::filesystem::path gameDir, std::filesystem::path userDir)
     : host_(host),
       drive_(std::make_unique<Drive>(std::move(gameDir), std::move(userDir))),
-      speaker_(std::make_unique<Speaker>(host, [this](double deadline) { impl_->sleepUntil(deadline, Wait::Time); })),
+      speaker_(std::make_unique<Speaker>(
+          host, [this](double deadline) { impl_->sleepUntil(deadline, Wait::Time); })),
       impl_(std::make_unique<Impl>(*this, host)) {
     // The newest PC is the one the game talks to.
     currentPc = this;

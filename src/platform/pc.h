@@ -34,7 +34,7 @@ void setGraphicsMode();
 void setTextMode();
 void setTextWindow(float top, float bottom);
 void clearScreen();
-void moveCursor(float row);                 // the column stays
+void moveCursor(float row);  // the column stays
 void moveCursor(float row, float column);
 void setTextColour(float colour);
 void printText(const std::string& text, LineEnding end);

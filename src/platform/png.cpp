@@ -1,12 +1,12 @@
 // A minimal PNG writer: 8-bit RGB, no filtering, one zlib stream.
 #include "platform/png.h"
 
+#include <zlib.h>
+
 #include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <zlib.h>
 
 #include "platform/palette.h"
 
@@ -21,7 +21,8 @@ void putBig32(std::vector<unsigned char>& out, std::uint32_t v) {
     out.push_back(v & 0xFF);
 }
 
-void putChunk(std::vector<unsigned char>& out, const char* type, const std::vector<unsigned char>& data) {
+void putChunk(std::vector<unsigned char>& out, const char* type,
+              const std::vector<unsigned char>& data) {
     putBig32(out, std::uint32_t(data.size()));
     std::size_t start = out.size();
     out.insert(out.end(), type, type + 4);
@@ -48,7 +49,8 @@ void writePng(const std::filesystem::path& path, const std::uint8_t* indices, in
     }
     uLongf packedSize = compressBound(uLong(raw.size()));
     std::vector<unsigned char> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, raw.data(), uLong(raw.size()), Z_BEST_COMPRESSION) != Z_OK)
+    if (compress2(packed.data(), &packedSize, raw.data(), uLong(raw.size()), Z_BEST_COMPRESSION) !=
+        Z_OK)
         throw std::runtime_error("writePng: compression failed");
     packed.resize(packedSize);
 
@@ -56,7 +58,8 @@ void writePng(const std::filesystem::path& path, const std::uint8_t* indices, in
     std::vector<unsigned char> header;
     putBig32(header, std::uint32_t(w));
     putBig32(header, std::uint32_t(h));
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter set, no interlace
+    header.insert(header.end(),
+                  {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter set, no interlace
     putChunk(file, "IHDR", header);
     putChunk(file, "IDAT", packed);
     putChunk(file, "IEND", {});

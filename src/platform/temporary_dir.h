@@ -14,7 +14,8 @@ struct TemporaryDir {
     std::filesystem::path path;
 
     explicit TemporaryDir(const std::string& prefix) {
-        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
         path = pattern;
     }

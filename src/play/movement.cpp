@@ -33,24 +33,24 @@ MoveOutcome moveBall(Direction d) {
         const BallStep step = ballStep(game.board, static_cast<int>(wholeNumber(game.ballColumn)),
                                        static_cast<int>(wholeNumber(game.ballRow)), d);
         switch (step.kind) {
-        case BallStep::Roll:
-            if (step.funnelTone) playTone(4500, 1);
-            drawBall();
-            moveBallTo(step.column, step.row);
-            drawBall();
-            stepDelay();
-            break;
-        case BallStep::Trap: return FellInTrap;
-        case BallStep::Goal:
-            drawBall();
-            moveBallTo(step.column, step.row);
-            return ReachedGoal;
-        case BallStep::Jump:
-            drawBall();
-            moveBallTo(step.column, step.row);
-            teleportBall(d);
-            break;
-        case BallStep::Stop: playTone(37, 1); return Stopped;
+            case BallStep::Roll:
+                if (step.funnelTone) playTone(4500, 1);
+                drawBall();
+                moveBallTo(step.column, step.row);
+                drawBall();
+                stepDelay();
+                break;
+            case BallStep::Trap: return FellInTrap;
+            case BallStep::Goal:
+                drawBall();
+                moveBallTo(step.column, step.row);
+                return ReachedGoal;
+            case BallStep::Jump:
+                drawBall();
+                moveBallTo(step.column, step.row);
+                teleportBall(d);
+                break;
+            case BallStep::Stop: playTone(37, 1); return Stopped;
         }
     }
 }

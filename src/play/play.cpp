@@ -48,21 +48,26 @@ void playGame() {
                 continue;
             }
             Direction d;
-            if (key == game.keyUp) d = Up;
-            else if (key == game.keyDown) d = Down;
-            else if (key == game.keyLeft) d = Left;
-            else if (key == game.keyRight) d = Right;
-            else continue;
+            if (key == game.keyUp)
+                d = Up;
+            else if (key == game.keyDown)
+                d = Down;
+            else if (key == game.keyLeft)
+                d = Left;
+            else if (key == game.keyRight)
+                d = Right;
+            else
+                continue;
             if (!hasBall) continue;
             switch (moveBall(d)) {
-            case Stopped: break;
-            case ReachedGoal:
-                if (!completeLevel()) return;
-                nextLevel = true;
-                break;
-            case FellInTrap:
-                if (!loseLife()) return;
-                break;
+                case Stopped: break;
+                case ReachedGoal:
+                    if (!completeLevel()) return;
+                    nextLevel = true;
+                    break;
+                case FellInTrap:
+                    if (!loseLife()) return;
+                    break;
             }
         }
     }

@@ -5,29 +5,29 @@ namespace vt3 {
 
 CellEffect effectOf(TileCode next, Direction d) {
     switch (next) {
-    case Empty:
-    case BallStart:
-    case HiddenTrap: return CellEffect::Roll;
-    case Wall: return CellEffect::Stop;
-    case GoalUp: return d == Down ? CellEffect::Goal : CellEffect::Stop;
-    case GoalDown: return d == Up ? CellEffect::Goal : CellEffect::Stop;
-    case GoalLeft: return d == Right ? CellEffect::Goal : CellEffect::Stop;
-    case GoalRight: return d == Left ? CellEffect::Goal : CellEffect::Stop;
-    case Portal: return CellEffect::Portal;
-    case FunnelUp:
-    case FunnelDown:
-    case FunnelLeft:
-    case FunnelRight: return next == matchingFunnel(d) ? CellEffect::Roll : CellEffect::Stop;
+        case Empty:
+        case BallStart:
+        case HiddenTrap: return CellEffect::Roll;
+        case Wall: return CellEffect::Stop;
+        case GoalUp: return d == Down ? CellEffect::Goal : CellEffect::Stop;
+        case GoalDown: return d == Up ? CellEffect::Goal : CellEffect::Stop;
+        case GoalLeft: return d == Right ? CellEffect::Goal : CellEffect::Stop;
+        case GoalRight: return d == Left ? CellEffect::Goal : CellEffect::Stop;
+        case Portal: return CellEffect::Portal;
+        case FunnelUp:
+        case FunnelDown:
+        case FunnelLeft:
+        case FunnelRight: return next == matchingFunnel(d) ? CellEffect::Roll : CellEffect::Stop;
     }
     return CellEffect::Stop;
 }
 
 TileCode matchingFunnel(Direction d) {
     switch (d) {
-    case Up: return FunnelUp;
-    case Down: return FunnelDown;
-    case Left: return FunnelLeft;
-    case Right: return FunnelRight;
+        case Up: return FunnelUp;
+        case Down: return FunnelDown;
+        case Left: return FunnelLeft;
+        case Right: return FunnelRight;
     }
     return FunnelUp;
 }
@@ -48,29 +48,29 @@ BallStep ballStep(const Board& board, int column, int row, Direction d) {
     step.row = row + rowStep(d);
     const TileCode current = board.at(column, row);
     switch (effectOf(cellAhead(board, column, row, d), d)) {
-    case CellEffect::Roll:
-        // The trap test looks at the cell the ball stands on, and only when
-        // it is about to roll on.
-        if (current == HiddenTrap) {
-            step.kind = BallStep::Trap;
+        case CellEffect::Roll:
+            // The trap test looks at the cell the ball stands on, and only when
+            // it is about to roll on.
+            if (current == HiddenTrap) {
+                step.kind = BallStep::Trap;
+                step.column = column;
+                step.row = row;
+            } else {
+                step.kind = BallStep::Roll;
+                step.funnelTone = current == matchingFunnel(d);
+            }
+            break;
+        case CellEffect::Goal: step.kind = BallStep::Goal; break;
+        case CellEffect::Portal:
+            step.kind = BallStep::Jump;
+            portalExit(board, step.column, step.row, step.exitColumn, step.exitRow);
+            break;
+        case CellEffect::Stop:
+            step.kind = BallStep::Stop;
+            step.atEdge = !Board::inPlayArea(step.column, step.row);
             step.column = column;
             step.row = row;
-        } else {
-            step.kind = BallStep::Roll;
-            step.funnelTone = current == matchingFunnel(d);
-        }
-        break;
-    case CellEffect::Goal: step.kind = BallStep::Goal; break;
-    case CellEffect::Portal:
-        step.kind = BallStep::Jump;
-        portalExit(board, step.column, step.row, step.exitColumn, step.exitRow);
-        break;
-    case CellEffect::Stop:
-        step.kind = BallStep::Stop;
-        step.atEdge = !Board::inPlayArea(step.column, step.row);
-        step.column = column;
-        step.row = row;
-        break;
+            break;
     }
     return step;
 }

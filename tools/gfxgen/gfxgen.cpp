@@ -1,9 +1,9 @@
 // vt3-gfxgen ART_DIR OUT_DIR: turns the ASCII-art pictures of ART_DIR into the
 // game's sprite files and title map in OUT_DIR.
+#include "gfxgen.h"
+
 #include <exception>
 #include <iostream>
-
-#include "gfxgen.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -31,9 +31,9 @@ enum class ArtKind { Sprite, TitleMap };
 
 struct Art {
     ArtKind kind = ArtKind::Sprite;
-    std::string outputName;        // e.g. "ball.gfx"
-    std::map<char, int> key;       // picture character -> colour index or map code
-    std::vector<std::string> rows; // the picture, top row first
+    std::string outputName;         // e.g. "ball.gfx"
+    std::map<char, int> key;        // picture character -> colour index or map code
+    std::vector<std::string> rows;  // the picture, top row first
 };
 
 inline constexpr int spriteSize = 10;
@@ -147,7 +147,8 @@ inline std::string readWholeFile(const std::filesystem::path& path) {
 inline std::vector<Art> loadArtFolder(const std::filesystem::path& artDir) {
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(artDir))
-        if (entry.is_regular_file() && entry.path().extension() == ".txt") files.push_back(entry.path());
+        if (entry.is_regular_file() && entry.path().extension() == ".txt")
+            files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     std::vector<Art> arts;
     std::map<std::string, std::string> seen;

@@ -2,7 +2,6 @@
 // solver's search on the board the game sees.
 #include "level_check.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -87,23 +86,28 @@ std::vector<std::string> formatProblems(const std::string& fileBytes) {
                                std::to_string(lead) + " column(s) left");
         }
         if (lead < line.size() && line[lead] == '"') {
-            problems.push_back(where + "starts with a double quote: the game reads the row as quoted text");
+            problems.push_back(where +
+                               "starts with a double quote: the game reads the row as quoted text");
         }
         const std::size_t comma = line.find(',');
         if (comma != std::string::npos) {
             problems.push_back(where + "comma at column " + std::to_string(comma + 1) +
-                               ": the game reads the text after it as the next row, and every later row moves down");
+                               ": the game reads the text after it as the next row, and every "
+                               "later row moves down");
         }
         if (line.size() < static_cast<std::size_t>(Board::columns)) {
-            problems.push_back(where + "only " + std::to_string(line.size()) + " characters: columns " +
-                               std::to_string(line.size() + 1) + " to 30 read as Empty");
+            problems.push_back(where + "only " + std::to_string(line.size()) +
+                               " characters: columns " + std::to_string(line.size() + 1) +
+                               " to 30 read as Empty");
         }
         // Characters that are no cell code read as Empty; name each kind once.
         std::string seen;
         const std::size_t end = std::min(line.size(), static_cast<std::size_t>(Board::columns));
         for (std::size_t x = lead; x < end; ++x) {
             const char c = line[x];
-            if (isCellCode(c) || c == ',' || (x == lead && c == '"') || seen.find(c) != std::string::npos) continue;
+            if (isCellCode(c) || c == ',' || (x == lead && c == '"') ||
+                seen.find(c) != std::string::npos)
+                continue;
             seen += c;
             std::string what = where + shown(c) + " at column " + std::to_string(x + 1);
             if (c == 'A' || c == 'B' || c == 'C') {
@@ -133,7 +137,8 @@ GamePc::GamePc(const fs::path& spriteDir) : parts_(std::make_unique<Parts>(sprit
         runStartupLoader();
         closeAllFiles();
     } catch (const RuntimeError& e) {
-        std::string why = std::string("the start-up loader failed in ") + spriteDir.string() + ": " + e.what();
+        std::string why =
+            std::string("the start-up loader failed in ") + spriteDir.string() + ": " + e.what();
         if (!e.hostPath.empty()) why += " (" + e.hostPath + ")";
         throw std::runtime_error(why);
     } catch (const ProgramExit&) {
@@ -166,16 +171,20 @@ GamePc::Loaded GamePc::load(const fs::path& levelFile, float theme) {
     loaded.board = game.board;
     for (int row = 0; row < Board::rows; ++row) {
         for (int column = 0; column < Board::columns; ++column) {
-            if (loaded.board.at(column, row) == BallStart) loaded.ballStarts.push_back({column, row});
+            if (loaded.board.at(column, row) == BallStart)
+                loaded.ballStarts.push_back({column, row});
         }
     }
     if (!loaded.ballStarts.empty()) {
-        loaded.start = {static_cast<int>(std::lround(game.startColumn)), static_cast<int>(std::lround(game.startRow))};
+        loaded.start = {static_cast<int>(std::lround(game.startColumn)),
+                        static_cast<int>(std::lround(game.startRow))};
     }
     return loaded;
 }
 
-void GamePc::screen(std::vector<std::uint8_t>& pixels, int& w, int& h) const { parts_->pc.render(pixels, w, h); }
+void GamePc::screen(std::vector<std::uint8_t>& pixels, int& w, int& h) const {
+    parts_->pc.render(pixels, w, h);
+}
 
 float themeOfFile(const fs::path& levelFile) {
     const std::string stem = levelFile.stem().string();
@@ -243,15 +252,19 @@ LevelReport checkLevel(GamePc& pc, const std::string& name, const fs::path& file
     for (const SeenMove& m : s.edgeStops) {
         if (std::find(edgeCells.begin(), edgeCells.end(), m.at) != edgeCells.end()) continue;
         edgeCells.push_back(m.at);
-        problem("edge", "not enclosed: the ball reaches the edge of the board at " + cellText(m.at) + " (from " +
-                            cellText(m.from) + " going " + directionName(m.direction) + ")");
+        problem("edge", "not enclosed: the ball reaches the edge of the board at " +
+                            cellText(m.at) + " (from " + cellText(m.from) + " going " +
+                            directionName(m.direction) + ")");
     }
     for (const SeenMove& m : s.endless) {
-        problem("endless", std::string("from ") + cellText(m.from) + " going " + directionName(m.direction) +
-                               " the portals send the ball round for ever (it passes " + cellText(m.at) +
-                               " again): the game would hang");
+        problem("endless", std::string("from ") + cellText(m.from) + " going " +
+                               directionName(m.direction) +
+                               " the portals send the ball round for ever (it passes " +
+                               cellText(m.at) + " again): the game would hang");
     }
-    if (!s.solved) problem("unsolvable", "unsolvable: no moves take the ball into a goal without springing a trap");
+    if (!s.solved)
+        problem("unsolvable",
+                "unsolvable: no moves take the ball into a goal without springing a trap");
     return report;
 }
 
@@ -268,12 +281,13 @@ void printReports(std::ostream& out, const std::vector<LevelReport>& reports) {
         std::string tags;
         for (const std::string& t : r.tags) tags += (tags.empty() ? "" : ",") + t;
         char numbers[64];
-        std::snprintf(numbers, sizeof numbers, "%5s  %7s  %5s",
-                      searched && r.solution.solved ? std::to_string(r.solution.moves.size()).c_str() : "-",
-                      searched ? std::to_string(r.solution.restingCells).c_str() : "-",
-                      searched ? std::to_string(r.solution.traps.size()).c_str() : "-");
-        out << pad(r.name, nameWidth) << "  " << (r.ok() ? "OK    " : "FAIL  ") << "  " << numbers << "  "
-            << (tags.empty() ? "-" : tags) << "\n";
+        std::snprintf(
+            numbers, sizeof numbers, "%5s  %7s  %5s",
+            searched && r.solution.solved ? std::to_string(r.solution.moves.size()).c_str() : "-",
+            searched ? std::to_string(r.solution.restingCells).c_str() : "-",
+            searched ? std::to_string(r.solution.traps.size()).c_str() : "-");
+        out << pad(r.name, nameWidth) << "  " << (r.ok() ? "OK    " : "FAIL  ") << "  " << numbers
+            << "  " << (tags.empty() ? "-" : tags) << "\n";
     }
     for (const LevelReport& r : reports) {
         if (r.ok() && r.solution.traps.empty()) continue;
@@ -284,7 +298,8 @@ void printReports(std::ostream& out, const std::vector<LevelReport>& reports) {
             for (Cell c : r.solution.traps) out << " " << cellText(c);
             out << "\n";
         }
-        if (r.solution.solved) out << "  shortest solution: " << movesText(r.solution.moves) << "\n";
+        if (r.solution.solved)
+            out << "  shortest solution: " << movesText(r.solution.moves) << "\n";
     }
 }
 

@@ -46,13 +46,13 @@ private:
 };
 
 struct LevelReport {
-    std::string name;           // "7" or the file name
+    std::string name;  // "7" or the file name
     std::filesystem::path file;
     bool loaded = false;
-    Board board;                // as the game reads it (when loaded)
+    Board board;  // as the game reads it (when loaded)
     Cell start;
     bool hasBall = false;
-    Solution solution;          // when loaded and with a ball
+    Solution solution;                  // when loaded and with a ball
     std::vector<std::string> tags;      // short names of the problems, for the table
     std::vector<std::string> problems;  // one sentence each
 
@@ -63,7 +63,8 @@ struct LevelReport {
 // 1 to 22 as the game derives it, else 1.
 float themeOfFile(const std::filesystem::path& levelFile);
 
-LevelReport checkLevel(GamePc& pc, const std::string& name, const std::filesystem::path& file, float theme);
+LevelReport checkLevel(GamePc& pc, const std::string& name, const std::filesystem::path& file,
+                       float theme);
 
 // One line per level, then the details of every level with problems.
 void printReports(std::ostream& out, const std::vector<LevelReport>& reports);

@@ -112,7 +112,8 @@ int render(const std::vector<std::string>& args, const fs::path& spriteDir) {
             const std::string value = args[++i];
             char* end = nullptr;
             const long n = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end || n < 1 || n > 11) badUsage("--theme wants 1 to 11, not '" + value + "'");
+            if (value.empty() || *end || n < 1 || n > 11)
+                badUsage("--theme wants 1 to 11, not '" + value + "'");
             theme = static_cast<float>(n);
         } else {
             files.push_back(args[i]);
@@ -128,7 +129,8 @@ int render(const std::vector<std::string>& args, const fs::path& spriteDir) {
     GamePc pc(spriteDir);
     const GamePc::Loaded loaded = pc.load(file, theme.value_or(themeOfFile(file)));
     if (!loaded.ok) {
-        std::cerr << "vt3-levels: the game cannot load " << file.string() << ": " << loaded.error << "\n";
+        std::cerr << "vt3-levels: the game cannot load " << file.string() << ": " << loaded.error
+                  << "\n";
         return 1;
     }
     std::vector<std::uint8_t> pixels;

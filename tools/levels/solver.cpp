@@ -28,11 +28,11 @@ MoveEnd followMove(const Board& board, Cell from, Direction d) {
     for (;;) {
         const BallStep step = ballStep(board, at.column, at.row, d);
         switch (step.kind) {
-        case BallStep::Roll: at = {step.column, step.row}; break;
-        case BallStep::Jump: at = {step.exitColumn, step.exitRow}; break;
-        case BallStep::Trap: return {MoveEnd::Trap, {step.column, step.row}, false};
-        case BallStep::Goal: return {MoveEnd::Goal, {step.column, step.row}, false};
-        case BallStep::Stop: return {MoveEnd::Rest, at, step.atEdge};
+            case BallStep::Roll: at = {step.column, step.row}; break;
+            case BallStep::Jump: at = {step.exitColumn, step.exitRow}; break;
+            case BallStep::Trap: return {MoveEnd::Trap, {step.column, step.row}, false};
+            case BallStep::Goal: return {MoveEnd::Goal, {step.column, step.row}, false};
+            case BallStep::Stop: return {MoveEnd::Rest, at, step.atEdge};
         }
         if (visited[indexOf(at)]) return {MoveEnd::Endless, at, false};
         visited[indexOf(at)] = true;
@@ -58,28 +58,28 @@ Solution solve(const Board& board, Cell start) {
         for (Direction d : directions) {
             const MoveEnd end = followMove(board, from, d);
             switch (end.kind) {
-            case MoveEnd::Rest:
-                if (end.atEdge) result.edgeStops.push_back({from, d, end.cell});
-                if (parent[indexOf(end.cell)] == -2) {
-                    parent[indexOf(end.cell)] = index;
-                    arrow[indexOf(end.cell)] = d;
-                    queue.push_back(indexOf(end.cell));
-                }
-                break;
-            case MoveEnd::Goal:
-                // Cells leave the queue in order of distance, so the first
-                // goal found is one of the nearest.
-                if (goalParent == -2) {
-                    goalParent = index;
-                    goalArrow = d;
-                    result.goal = end.cell;
-                }
-                break;
-            case MoveEnd::Trap:
-                result.trapMoves.push_back({from, d, end.cell});
-                trapSeen[indexOf(end.cell)] = true;
-                break;
-            case MoveEnd::Endless: result.endless.push_back({from, d, end.cell}); break;
+                case MoveEnd::Rest:
+                    if (end.atEdge) result.edgeStops.push_back({from, d, end.cell});
+                    if (parent[indexOf(end.cell)] == -2) {
+                        parent[indexOf(end.cell)] = index;
+                        arrow[indexOf(end.cell)] = d;
+                        queue.push_back(indexOf(end.cell));
+                    }
+                    break;
+                case MoveEnd::Goal:
+                    // Cells leave the queue in order of distance, so the first
+                    // goal found is one of the nearest.
+                    if (goalParent == -2) {
+                        goalParent = index;
+                        goalArrow = d;
+                        result.goal = end.cell;
+                    }
+                    break;
+                case MoveEnd::Trap:
+                    result.trapMoves.push_back({from, d, end.cell});
+                    trapSeen[indexOf(end.cell)] = true;
+                    break;
+                case MoveEnd::Endless: result.endless.push_back({from, d, end.cell}); break;
             }
         }
     }
@@ -98,10 +98,10 @@ Solution solve(const Board& board, Cell start) {
 
 const char* directionName(Direction d) {
     switch (d) {
-    case Up: return "up";
-    case Down: return "down";
-    case Left: return "left";
-    case Right: return "right";
+        case Up: return "up";
+        case Down: return "down";
+        case Left: return "left";
+        case Right: return "right";
     }
     return "?";
 }

@@ -36,15 +36,16 @@ MoveEnd followMove(const Board& board, Cell from, Direction d);
 struct SeenMove {
     Cell from;
     Direction direction = Up;
-    Cell at;  // the trap sprung, the edge cell the ball stopped on, or where an endless move repeats
+    Cell
+        at;  // the trap sprung, the edge cell the ball stopped on, or where an endless move repeats
 };
 
 struct Solution {
     bool solved = false;
     std::vector<Direction> moves;  // fewest arrow presses, springing no trap
     Cell goal;
-    int restingCells = 0;           // resting cells reachable without springing a trap, start included
-    std::vector<Cell> traps;        // traps that can be sprung, in reading order, each once
+    int restingCells = 0;     // resting cells reachable without springing a trap, start included
+    std::vector<Cell> traps;  // traps that can be sprung, in reading order, each once
     std::vector<SeenMove> trapMoves;
     std::vector<SeenMove> edgeStops;  // moves that end because the board's edge stopped the ball
     std::vector<SeenMove> endless;    // moves that never end

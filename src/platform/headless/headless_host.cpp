@@ -19,8 +19,8 @@ namespace vt3 {
 
 namespace {
 
-constexpr double restSeconds = 2.0;       // `idle`: this long at rest
-constexpr double idleLimitSeconds = 3600; // and at most this long to get there
+constexpr double restSeconds = 2.0;        // `idle`: this long at rest
+constexpr double idleLimitSeconds = 3600;  // and at most this long to get there
 
 std::string extended(char scanCode) { return std::string(1, '\0') + scanCode; }
 
@@ -49,7 +49,9 @@ const std::map<std::uint64_t, int>& glyphPatterns() {
 
 HeadlessHost::HeadlessHost(std::istream& script, std::ostream& out, double startSecondsOfDay,
                            ScriptPrinters printers)
-    : script_(script), out_(out), startSecondsOfDay_(startSecondsOfDay),
+    : script_(script),
+      out_(out),
+      startSecondsOfDay_(startSecondsOfDay),
       printers_(std::move(printers)) {}
 
 void HeadlessHost::poll(KeySink& keys) { (void)keys; }
@@ -198,7 +200,8 @@ void HeadlessHost::printTones() {
             std::snprintf(text, sizeof text, "note %.1f %.3f", s.nominalHz, s.end - s.start);
             out_ << text << '\n';
         } else {
-            out_ << "tone " << plainNumberText(static_cast<float>(s.nominalHz)) << ' ' << plainNumberText(static_cast<float>(s.ticks)) << '\n';
+            out_ << "tone " << plainNumberText(static_cast<float>(s.nominalHz)) << ' '
+                 << plainNumberText(static_cast<float>(s.ticks)) << '\n';
         }
         ++printed;
     }
@@ -207,14 +210,14 @@ void HeadlessHost::printTones() {
 
 std::string HeadlessHost::keyString(const std::string& name) {
     static const std::map<std::string, std::string> named = {
-        {"up", extended('H')},    {"down", extended('P')},  {"left", extended('K')},
-        {"right", extended('M')}, {"home", extended('G')},  {"end", extended('O')},
-        {"pgup", extended('I')},  {"pgdn", extended('Q')},  {"ins", extended('R')},
-        {"del", extended('S')},   {"f1", extended(';')},    {"f2", extended('<')},
-        {"f3", extended('=')},    {"f4", extended('>')},    {"f5", extended('?')},
-        {"f6", extended('@')},    {"f7", extended('A')},    {"f8", extended('B')},
-        {"f9", extended('C')},    {"f10", extended('D')},   {"esc", "\x1b"},
-        {"enter", "\r"},          {"backspace", "\b"},      {"tab", "\t"},
+        {"up", extended('H')},    {"down", extended('P')}, {"left", extended('K')},
+        {"right", extended('M')}, {"home", extended('G')}, {"end", extended('O')},
+        {"pgup", extended('I')},  {"pgdn", extended('Q')}, {"ins", extended('R')},
+        {"del", extended('S')},   {"f1", extended(';')},   {"f2", extended('<')},
+        {"f3", extended('=')},    {"f4", extended('>')},   {"f5", extended('?')},
+        {"f6", extended('@')},    {"f7", extended('A')},   {"f8", extended('B')},
+        {"f9", extended('C')},    {"f10", extended('D')},  {"esc", "\x1b"},
+        {"enter", "\r"},          {"backspace", "\b"},     {"tab", "\t"},
         {"space", " "},
     };
     if (const auto found = named.find(name); found != named.end()) return found->second;
@@ -268,8 +271,9 @@ std::string HeadlessHost::screenText(const Pc& pc) {
             }
             const auto& patterns = glyphPatterns();
             const auto found = patterns.find(pattern);
-            line += mixed || found == patterns.end() ? std::string("\u00a4")
-                                                     : cp437ToUtf8(static_cast<std::uint8_t>(found->second));
+            line += mixed || found == patterns.end()
+                        ? std::string("\u00a4")
+                        : cp437ToUtf8(static_cast<std::uint8_t>(found->second));
         }
         text += trimRight(line) + '\n';
     }

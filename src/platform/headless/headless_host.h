@@ -65,13 +65,13 @@ private:
     double time_ = 0;
     int lineNumber_ = 0;
 
-    double runUntil_ = 0;       // `run`: time may pass up to here
-    bool idling_ = false;       // `idle`: waiting for the game to rest
+    double runUntil_ = 0;  // `run`: time may pass up to here
+    bool idling_ = false;  // `idle`: waiting for the game to rest
     double idleStart_ = 0;
-    double quietSince_ = 0;     // the last picture change, sound or timed wait
-    std::vector<Sound> sounds_; // not yet printed by `tones`
+    double quietSince_ = 0;                // the last picture change, sound or timed wait
+    std::vector<Sound> sounds_;            // not yet printed by `tones`
     std::optional<std::string> heldLine_;  // read while typing was going on
-    std::deque<std::string> typing_;  // `type`: keys waiting for room in the buffer
+    std::deque<std::string> typing_;       // `type`: keys waiting for room in the buffer
 };
 
 }  // namespace vt3

@@ -596,7 +596,8 @@ void SdlHost::sound(const Sound& s) {
     const std::int64_t audioPosition = wave_.position();
     const std::int64_t length = std::llround((s.end - s.start) * wave_.sampleRate());
     if (length <= 0) return;
-    std::int64_t begin = std::llround((s.start - audioStart_) * wave_.sampleRate()) + anchorSamples_;
+    std::int64_t begin =
+        std::llround((s.start - audioStart_) * wave_.sampleRate()) + anchorSamples_;
     // A sound that follows the one before as soon as the program woke up
     // joins it: the wake-up's lateness must not cut the wave.
     // (A rest in a tune is longer: 1/8 of the shortest note at the fastest tempo.)
