@@ -262,6 +262,52 @@ TEST_F(LevelsTest, OfTwoBallStartsTheLaterIsUsed) {
     EXPECT_EQ(report.solution.moves, (std::vector<Direction>{Up}));
 }
 
+// random_player.lev: a corridor with the goal at its left end (1,9) and the
+// start S (4,9) in it. Under S a down-funnel drops into a pit it never leaves.
+// From the corridor's right end B (9,9) the ball goes up onto a trap D (9,7),
+// beside a goal open to it, or down to F (9,10), and from F right to G (10,10).
+// With x the start's expected presses and each useful arrow equally likely:
+//   D = 1 + (0 + x) / 2                  left into the goal, down springs the trap
+//   G = 1 + F,  F = 1 + (D + G) / 2      so F = 3 + D
+//   B = 1 + (0 + D + F) / 3
+//   x = 1 + (0 + B + x) / 3              up does nothing; down: the pit, back to S
+// gives x = 17/5. Without the trap D's down goes to F and x = 25/6; with a
+// wall for the funnel S has no dead end to fall into and x = 14/5.
+TEST_F(LevelsTest, TheRandomPlayersPressesAreSolvedExactly) {
+    const auto level = load("random_player.lev");
+    struct Case {
+        const char* what;
+        Cell changed;
+        TileCode to;
+        double presses;
+        std::vector<Cell> deadEnds;
+        std::size_t losingMoves;
+    };
+    const std::vector<Cell> pit{{1, 11}, {4, 11}, {8, 11}};
+    const Case cases[] = {
+        {"as drawn", {9, 7}, HiddenTrap, 17.0 / 5, pit, 1},
+        {"no trap", {9, 7}, Empty, 25.0 / 6, pit, 1},
+        {"no funnel", {4, 10}, Wall, 14.0 / 5, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Board board = level.board;
+        board.at(c.changed.column, c.changed.row) = c.to;
+        const levels::Difficulty d = levels::measureDifficulty(levels::solve(board, level.start));
+        ASSERT_TRUE(d.known);
+        EXPECT_NEAR(d.expectedPresses, c.presses, 1e-12);
+        EXPECT_EQ(d.deadEnds, c.deadEnds);
+        ASSERT_EQ(d.losingMoves.size(), c.losingMoves);
+        if (c.losingMoves > 0) {
+            EXPECT_EQ(d.losingMoves[0].from, level.start);
+            EXPECT_EQ(d.losingMoves[0].direction, Down);
+            EXPECT_EQ(d.losingMoves[0].at, (Cell{4, 11}));
+        }
+    }
+    // An unsolvable level has no such figure.
+    EXPECT_FALSE(check("unsolvable.lev").difficulty.known);
+}
+
 TEST(LevelFormat, ProblemsThatChangeWhatTheGameReads) {
     const std::string clean = "1" + std::string(28, '0') + "1";
     struct Case {
@@ -372,14 +418,26 @@ TEST(LevelTool, CommandLine) {
     const ToolRun good =
         runTool(data + "check " + fixture("trap_goal.lev") + " " + fixture("trap_crossed.lev"));
     EXPECT_EQ(good.status, 0) << good.out;
-    EXPECT_NE(good.out.find("\ntrap_goal.lev     OK          1        2      0  -\n"),
+    EXPECT_NE(good.out.find("\ntrap_goal.lev     OK          1        2      0     0       0  "
+                            "        2  -\n"),
               std::string::npos)
         << good.out;
+    const ToolRun figures = runTool(data + "check " + fixture("random_player.lev"));
+    EXPECT_EQ(figures.status, 0) << figures.out;
+    EXPECT_NE(figures.out.find("\nrandom_player.lev  OK          1        8      1     3       1  "
+                               "        3  -\n"),
+              std::string::npos)
+        << figures.out;
+    EXPECT_NE(figures.out.find("\n  dead ends: (1,11) (4,11) (8,11)\n"
+                               "  moves that lose the level: (4,9) down\n"),
+              std::string::npos)
+        << figures.out;
 
     const ToolRun bad =
         runTool(data + "check " + fixture("trap_goal.lev") + " " + fixture("edge.lev"));
     EXPECT_EQ(bad.status, 1);
-    EXPECT_NE(bad.out.find("\nedge.lev       FAIL        1       10      0  edge\n"),
+    EXPECT_NE(bad.out.find("\nedge.lev       FAIL        1       10      0     8       4  "
+                           "        4  edge\n"),
               std::string::npos)
         << bad.out;
     EXPECT_NE(bad.out.find("the ball reaches the edge of the board at (29,9)"), std::string::npos)

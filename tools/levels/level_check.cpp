@@ -246,6 +246,7 @@ LevelReport checkLevel(GamePc& pc, const std::string& name, const fs::path& file
     }
 
     report.solution = solve(report.board, report.start);
+    report.difficulty = measureDifficulty(report.solution);
     const Solution& s = report.solution;
     // One line per edge cell the ball can reach, naming the first move seen.
     std::vector<Cell> edgeCells;
@@ -275,27 +276,42 @@ void printReports(std::ostream& out, const std::vector<LevelReport>& reports) {
         if (text.size() < width) text.append(width - text.size(), ' ');
         return text;
     };
-    out << pad("level", nameWidth) << "  status  moves  resting  traps  problems\n";
+    out << pad("level", nameWidth)
+        << "  status  moves  resting  traps  dead  losing    presses  problems\n";
     for (const LevelReport& r : reports) {
         const bool searched = r.hasBall;
+        const Difficulty& d = r.difficulty;
         std::string tags;
         for (const std::string& t : r.tags) tags += (tags.empty() ? "" : ",") + t;
-        char numbers[64];
+        char presses[32] = "-";
+        if (d.known) std::snprintf(presses, sizeof presses, "%.0f", d.expectedPresses);
+        char numbers[128];
         std::snprintf(
-            numbers, sizeof numbers, "%5s  %7s  %5s",
+            numbers, sizeof numbers, "%5s  %7s  %5s  %4s  %6s  %9s",
             searched && r.solution.solved ? std::to_string(r.solution.moves.size()).c_str() : "-",
             searched ? std::to_string(r.solution.restingCells).c_str() : "-",
-            searched ? std::to_string(r.solution.traps.size()).c_str() : "-");
+            searched ? std::to_string(r.solution.traps.size()).c_str() : "-",
+            d.known ? std::to_string(d.deadEnds.size()).c_str() : "-",
+            d.known ? std::to_string(d.losingMoves.size()).c_str() : "-", presses);
         out << pad(r.name, nameWidth) << "  " << (r.ok() ? "OK    " : "FAIL  ") << "  " << numbers
             << "  " << (tags.empty() ? "-" : tags) << "\n";
     }
     for (const LevelReport& r : reports) {
-        if (r.ok() && r.solution.traps.empty()) continue;
+        const Difficulty& d = r.difficulty;
+        if (r.ok() && r.solution.traps.empty() && d.deadEnds.empty()) continue;
         out << "\nlevel " << r.name << " (" << r.file.string() << "):\n";
         for (const std::string& p : r.problems) out << "  " << p << "\n";
         if (!r.solution.traps.empty()) {
             out << "  traps the ball can spring:";
             for (Cell c : r.solution.traps) out << " " << cellText(c);
+            out << "\n";
+        }
+        if (!d.deadEnds.empty()) {
+            out << "  dead ends:";
+            for (Cell c : d.deadEnds) out << " " << cellText(c);
+            out << "\n  moves that lose the level:";
+            for (const SeenMove& m : d.losingMoves)
+                out << " " << cellText(m.from) << " " << directionName(m.direction);
             out << "\n";
         }
         if (r.solution.solved)

@@ -53,6 +53,7 @@ struct LevelReport {
     Cell start;
     bool hasBall = false;
     Solution solution;                  // when loaded and with a ball
+    Difficulty difficulty;              // when solved
     std::vector<std::string> tags;      // short names of the problems, for the table
     std::vector<std::string> problems;  // one sentence each
 

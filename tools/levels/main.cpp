@@ -37,9 +37,27 @@ const char* const usage =
     "  --help                 show this help and exit\n"
     "\n"
     "Cells are (column,row), counted from 0 at the top left as the game counts them.\n"
-    "check: one line per level (status, moves of the shortest solution, resting\n"
-    "cells the ball can reach without springing a trap, traps it can spring,\n"
-    "problems), then details. Exit status 1 when a level is broken or unsolvable.\n";
+    "\n"
+    "check prints one line per level, then the details of every level with\n"
+    "problems, traps or dead ends. Exit status 1 when a level is broken or\n"
+    "unsolvable. The columns:\n"
+    "  moves    arrow presses of the shortest solution that springs no trap\n"
+    "  resting  cells the ball can come to rest on without springing a trap,\n"
+    "           the start included\n"
+    "  traps    hidden traps the ball can spring\n"
+    "  dead     dead ends: resting cells from which no moves reach a goal\n"
+    "           without springing a trap (a one-way funnel shut behind the ball)\n"
+    "  losing   moves that lose the level: from a cell with a way to a goal\n"
+    "           into a dead end (the details name each, by cell and arrow)\n"
+    "  presses  how hard the way is to find: the presses a random player needs\n"
+    "           on average to reach a goal. Each press is one of the arrows that\n"
+    "           does something from where the ball rests (moves it to another\n"
+    "           cell, into a goal or onto a sprung trap), all equally likely; a\n"
+    "           sprung trap or a move into a dead end puts the ball back on its\n"
+    "           start cell. Computed exactly from the graph of resting cells, not\n"
+    "           by playing. Many tempting wrong turns raise it; a long but\n"
+    "           forced way does not.\n"
+    "  problems short names of what is wrong (details below the table)\n";
 
 [[noreturn]] void badUsage(const std::string& why) {
     std::cerr << "vt3-levels: " << why << "\nTry 'vt3-levels --help'.\n";

@@ -1,7 +1,9 @@
 // The level tool's solver: follows the ball over a board with the game's own
-// step rule (ballStep) and searches the shortest way into a goal.
+// step rule (ballStep), searches the shortest way into a goal and measures how
+// hard the level is to find a way through.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,12 @@ struct Solution {
     std::vector<SeenMove> trapMoves;
     std::vector<SeenMove> edgeStops;  // moves that end because the board's edge stopped the ball
     std::vector<SeenMove> endless;    // moves that never end
+
+    // The graph searched: the resting cells in the order found (the start
+    // first), and where each arrow, in the order up, down, left, right,
+    // takes the ball from each of them.
+    std::vector<Cell> resting;
+    std::vector<std::array<MoveEnd, 4>> arrows;
 };
 
 // Breadth-first search over the resting cells reachable from `start`.
@@ -56,6 +64,26 @@ struct Solution {
 // ends that way. Directions are tried up, down, left, right, so the answer
 // is the same on every run.
 Solution solve(const Board& board, Cell start);
+
+// How hard a solved level is to find a way through, beyond its shortest
+// solution, measured on the solver's graph of resting cells.
+struct Difficulty {
+    bool known = false;  // the level is solved; otherwise nothing below is set
+    // The presses a random player needs on average to reach a goal. Each press
+    // is one of the arrows that does something from where the ball rests (an
+    // arrow that leaves it on its cell is not pressed), each as likely as the
+    // others; a trap, or a move into a dead end, puts the ball back on its
+    // start cell. Solved exactly as a linear system, one equation per cell.
+    double expectedPresses = 0;
+    // Resting cells from which no moves reach a goal without springing a
+    // trap, in reading order.
+    std::vector<Cell> deadEnds;
+    // Moves from a cell with a way to a goal into a dead end: the moves after
+    // which the level is lost, in the order of the search.
+    std::vector<SeenMove> losingMoves;
+};
+
+Difficulty measureDifficulty(const Solution& solution);
 
 // "up", "down", "left", "right": the arrow names, which are also the
 // headless script's key names.
