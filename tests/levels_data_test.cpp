@@ -173,6 +173,36 @@ TEST(ShippedLevels, DifficultyRisesAsPromised) {
     EXPECT_GT(late, early);
 }
 
+// The way gets harder to find too, measured by the level tool's random
+// player: the last five levels are among the ten hardest, the last among the
+// three hardest, and no level after the lessons of 1 to 8 is easier than one
+// of them.
+TEST(ShippedLevels, FeltDifficultyRisesAsPromised) {
+    std::vector<double> presses(levelCount + 1, 0);
+    for (int level = 1; level <= levelCount; ++level) {
+        const levels::Difficulty& d = report(level).difficulty;
+        ASSERT_TRUE(d.known) << "level " << level;
+        presses[level] = d.expectedPresses;
+    }
+    auto rank = [&](int level) {
+        int harder = 0;
+        for (int other = 1; other <= levelCount; ++other) {
+            if (presses[other] > presses[level]) ++harder;
+        }
+        return harder + 1;
+    };
+    for (int level = 18; level <= levelCount; ++level)
+        EXPECT_LE(rank(level), 10) << "level " << level << ": " << presses[level] << " presses";
+    EXPECT_LE(rank(levelCount), 3) << presses[levelCount] << " presses";
+    int hardestLesson = 1;
+    for (int level = 2; level <= 8; ++level) {
+        if (presses[level] > presses[hardestLesson]) hardestLesson = level;
+    }
+    for (int level = 9; level <= levelCount; ++level)
+        EXPECT_GE(presses[level], presses[hardestLesson])
+            << "level " << level << " is easier than lesson " << hardestLesson;
+}
+
 TEST(ShippedLevels, EveryKindOfCellIsMetByLevelEight) {
     std::set<int> met;
     bool portalChain = false;  // three portals: the row-order rule makes a one-way chain
