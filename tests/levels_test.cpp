@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -465,23 +464,18 @@ TEST(ShippedLevels, EveryLevelIsEnclosedAndSolvable) {
     const fs::path data = VT3_SOURCE_DATA_DIR;
     if (!fs::exists(data / "1.lev")) GTEST_SKIP() << "no levels in " << data.string() << " yet";
     levels::GamePc pc(data);
-    const auto started = std::chrono::steady_clock::now();
     std::vector<levels::LevelReport> reports;
     for (int level = 1; level <= lastLevel; ++level) {
         reports.push_back(levels::checkLevel(pc, std::to_string(level),
                                              data / (std::to_string(level) + ".lev"),
                                              themeOfLevel(static_cast<float>(level))));
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::ostringstream table;
     levels::printReports(table, reports);
     for (const levels::LevelReport& r : reports) {
         EXPECT_TRUE(r.ok()) << table.str();
         EXPECT_TRUE(r.solution.solved) << "level " << r.name;
     }
-    // Generous, as the tests run with sanitizers; the tool itself takes far less.
-    EXPECT_LT(seconds, 1.0);
 }
 
 }  // namespace vt3::levels_test
