@@ -38,6 +38,13 @@ TEST_F(Input, TheClockCountsTicksSinceMidnightAndWrapsAtMidnight) {
     }
 }
 
+TEST_F(Input, SecondsBetweenTwoReadingsCountAcrossMidnight) {
+    const float day = float(1573040 * 65536.0 / 1193182.0);  // the last reading is just below
+    EXPECT_FLOAT_EQ(secondsBetween(100, 101.5f), 1.5f);
+    EXPECT_FLOAT_EQ(secondsBetween(100, 100), 0);
+    EXPECT_NEAR(secondsBetween(day - 0.5f, 0.25f), 0.75f, 1e-2);
+}
+
 TEST_F(Input, ASpinOnTheClockSleepsTickByTick) {
     // The game's tenth-of-a-second pause: it ends on the second tick after
     // the start, in exactly that much time, with no busy reads.

@@ -474,6 +474,12 @@ float clockSeconds() {
     return float(double(ticks) * 65536.0 / 1193182.0);
 }
 
+float secondsBetween(float start, float now) {
+    float elapsed = now - start;
+    if (elapsed < 0) elapsed += static_cast<float>(Pc::ticksPerDay / Pc::ticksPerSecond);
+    return elapsed;
+}
+
 void seedRandom(float value) {
     Pc::Impl& s = enter();
     std::uint32_t bits;

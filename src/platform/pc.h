@@ -47,6 +47,9 @@ void drawSprite(float x, float y, const Sprite& sprite);
 std::string pollKey();
 void waitSecondsOrKey(float seconds);
 float clockSeconds();
+// Seconds from the clock reading `start` to the reading `now`, across
+// midnight too (the clock starts again from 0 there).
+float secondsBetween(float start, float now);
 void seedRandom(float value);
 float randomUnit();
 // The busy count of a delay loop: counts 1, 2, ... while the count is at

@@ -10,13 +10,6 @@
 
 namespace vt3 {
 
-float secondsBetween(float start, float now) {
-    float elapsed = now - start;
-    // The clock starts again from 0 at midnight.
-    if (elapsed < 0) elapsed += static_cast<float>(Pc::ticksPerDay / Pc::ticksPerSecond);
-    return elapsed;
-}
-
 bool completeLevel() {
     drawSprite(game.ballColumn * 10, game.ballRow * 10, game.ballSprite);
     playTone(400, 2);

@@ -7,7 +7,4 @@ bool completeLevel();
 bool loseLife();
 void showLevelPassword();
 
-// Seconds from `start` to the clock reading `now`, across midnight too.
-float secondsBetween(float start, float now);
-
 }  // namespace vt3

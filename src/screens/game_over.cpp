@@ -7,7 +7,6 @@
 
 #include "assets/game_state.h"
 #include "platform/numbers.h"
-#include "play/outcomes.h"
 
 namespace vt3 {
 
