@@ -12,7 +12,7 @@ class Pc;
 struct Sound {
     double start = 0;      // the speaker starts here
     double end = 0;        // and falls silent here
-    double hz = 0;         // what the PC timer really makes: 1193182 / divisor
+    double hz = 0;         // what the PC timer really makes: its clock / divisor
     bool isNote = false;   // from a music string; otherwise a playTone
     double nominalHz = 0;  // the frequency asked for (a note: equal-tempered)
     double ticks = 0;      // a playTone's duration in clock ticks

@@ -21,8 +21,6 @@ namespace {
 
 Pc* currentPc = nullptr;
 
-[[noreturn]] void illegalFunctionCall() { throw RuntimeError("Illegal function call"); }
-
 // A coordinate or count as the PC takes it: the nearest whole number, which
 // must fit a 16-bit integer.
 int whole(float value) {
@@ -471,7 +469,7 @@ float clockSeconds() {
     s.lastClockTick = s.rawTicks();
     s.lastClockSerial = s.serial;
     long long ticks = s.lastClockTick % Pc::ticksPerDay;
-    return float(double(ticks) * 65536.0 / 1193182.0);
+    return float(double(ticks) * countsPerTick / timerClockHz);
 }
 
 float secondsBetween(float start, float now) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/timer.h"
 
 namespace vt3 {
 
@@ -104,7 +105,7 @@ public:
     static constexpr int textColumnsText = 80;
     static constexpr int textRows = 25;
     static constexpr int keyBufferSize = 15;
-    static constexpr double ticksPerSecond = 1193182.0 / 65536.0;
+    static constexpr double ticksPerSecond = timerClockHz / countsPerTick;
     static constexpr long ticksPerDay = 1573040;
     static constexpr double countSeconds = 0.0001;  // one count of countUp
 

@@ -6,13 +6,13 @@
 #include <cmath>
 
 #include "platform/error.h"
+#include "platform/timer.h"
 
 namespace vt3 {
 
 namespace {
 
-constexpr double timerClock = 1193182.0;
-constexpr double tickSeconds = 65536.0 / timerClock;
+constexpr double tickSeconds = countsPerTick / timerClockHz;
 
 }  // namespace
 
@@ -21,8 +21,8 @@ Speaker::Speaker(Host& host, std::function<void(double)> sleepUntil)
 
 double Speaker::timerHz(double hz) {
     if (!(hz > 0)) return 0;
-    const double divisor = std::clamp(std::round(timerClock / hz), 1.0, 65535.0);
-    return timerClock / divisor;
+    const double divisor = std::clamp(std::round(timerClockHz / hz), 1.0, 65535.0);
+    return timerClockHz / divisor;
 }
 
 // A background entry leaves the queue when it has finished playing: the
@@ -43,7 +43,7 @@ void Speaker::makeRoom() {
 
 void Speaker::playTone(float frequency, float ticks) {
     if (!(frequency >= 37 && frequency <= 32767) || !(ticks >= 0) || std::isinf(ticks)) {
-        throw RuntimeError("Illegal function call");
+        illegalFunctionCall();
     }
     // A duration of 0 sounds nothing and waits for nothing.
     if (ticks == 0) return;

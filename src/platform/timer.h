@@ -1,0 +1,11 @@
+// The PC's timer chip. One input clock drives both the tick clock (a tick
+// every 65536 counts, 18.2 a second) and the speaker (a cycle every divisor
+// counts, so it sounds only the frequencies clock / divisor).
+#pragma once
+
+namespace vt3 {
+
+constexpr double timerClockHz = 1193182.0;
+constexpr double countsPerTick = 65536.0;
+
+}  // namespace vt3
