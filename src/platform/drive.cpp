@@ -487,26 +487,25 @@ void Drive::runCommand(const std::string& commandLine) {
     auto skipBlanks = [&] {
         while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
     };
-    auto illegal = [] { fail("Illegal function call"); };
     skipBlanks();
-    if (s.size() < i + 3 || lowerAscii(s.substr(i, 3)) != "dir") illegal();
+    if (s.size() < i + 3 || lowerAscii(s.substr(i, 3)) != "dir") illegalFunctionCall();
     i += 3;
-    if (i >= s.size() || (s[i] != ' ' && s[i] != '\t')) illegal();
+    if (i >= s.size() || (s[i] != ' ' && s[i] != '\t')) illegalFunctionCall();
     skipBlanks();
     const std::size_t patternStart = i;
     while (i < s.size() && s[i] != ' ' && s[i] != '\t' && s[i] != '>') ++i;
     const std::string pattern = s.substr(patternStart, i - patternStart);
-    if (pattern.empty() || pattern[0] == '/') illegal();
+    if (pattern.empty() || pattern[0] == '/') illegalFunctionCall();
     skipBlanks();
-    if (i >= s.size() || s[i] != '>') illegal();
+    if (i >= s.size() || s[i] != '>') illegalFunctionCall();
     ++i;
-    if (i < s.size() && s[i] == '>') illegal();
+    if (i < s.size() && s[i] == '>') illegalFunctionCall();
     skipBlanks();
     const std::size_t targetStart = i;
     while (i < s.size() && s[i] != ' ' && s[i] != '\t') ++i;
     const std::string target = s.substr(targetStart, i - targetStart);
     skipBlanks();
-    if (target.empty() || i != s.size()) illegal();
+    if (target.empty() || i != s.size()) illegalFunctionCall();
 
     // The redirection's file exists, empty, before dir runs, as on DOS.
     const Resolved t = resolvePath(target);

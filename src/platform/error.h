@@ -15,6 +15,9 @@ struct RuntimeError : std::runtime_error {
     std::string hostPath;
 };
 
+// The PC's answer to an operation given a value it cannot take.
+[[noreturn]] inline void illegalFunctionCall() { throw RuntimeError("Illegal function call"); }
+
 // Thrown by exitProgram (status 0) and by a host whose window is closed, so
 // that destructors close files and the host shuts down cleanly.
 struct ProgramExit {

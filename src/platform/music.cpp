@@ -9,8 +9,6 @@ namespace vt3 {
 
 namespace {
 
-[[noreturn]] void illegal() { throw RuntimeError("Illegal function call"); }
-
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
@@ -25,16 +23,16 @@ std::vector<Note> parseMusic(const std::string& music, MusicState& state) {
     // The number after "o" or "l"; blanks may stand before and among digits.
     auto readNumber = [&](int low, int high) {
         skipBlanks();
-        if (i >= music.size() || music[i] < '0' || music[i] > '9') illegal();
+        if (i >= music.size() || music[i] < '0' || music[i] > '9') illegalFunctionCall();
         long n = 0;
         while (i < music.size() && ((music[i] >= '0' && music[i] <= '9') || music[i] == ' ')) {
             if (music[i] != ' ') {
                 n = n * 10 + (music[i] - '0');
-                if (n > high) illegal();
+                if (n > high) illegalFunctionCall();
             }
             ++i;
         }
-        if (n < low) illegal();
+        if (n < low) illegalFunctionCall();
         return static_cast<int>(n);
     };
 
@@ -56,16 +54,16 @@ std::vector<Note> parseMusic(const std::string& music, MusicState& state) {
             state.length = readNumber(1, 64);
         } else if (c == 'M') {
             skipBlanks();
-            if (i >= music.size()) illegal();
+            if (i >= music.size()) illegalFunctionCall();
             const char mode = upper(music[i++]);
             if (mode == 'B')
                 state.background = true;
             else if (mode == 'F')
                 state.background = false;
             else
-                illegal();
+                illegalFunctionCall();
         } else {
-            illegal();
+            illegalFunctionCall();
         }
     }
     return notes;
