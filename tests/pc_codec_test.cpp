@@ -1,5 +1,5 @@
-// The emulated PC's tables and formats: code page 437, the converted fonts,
-// the VGA palette and PNG screenshots.
+// The emulated PC's tables and formats: code page 437 and its letter case,
+// the converted fonts, the VGA palette and PNG screenshots.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -9,6 +9,7 @@
 #include <iterator>
 #include <random>
 
+#include "platform/ascii.h"
 #include "platform/cp437.h"
 #include "platform/font.h"
 #include "platform/palette.h"
@@ -16,6 +17,14 @@
 
 namespace vt3 {
 namespace {
+
+TEST(Cp437, FoldsTheCaseOfAToZOnly) {
+    // The neighbours of the letters and the accented letters (Ä 142, ä 132) stay.
+    EXPECT_EQ(lowerAscii("@AMZ[`amz{\x8e\x84"), "@amz[`amz{\x8e\x84");
+    for (const char c : {'@', '[', '`', '{', '\x84', '\x8e'}) EXPECT_EQ(upperAscii(c), c);
+    EXPECT_EQ(upperAscii('a'), 'A');
+    EXPECT_EQ(upperAscii('z'), 'Z');
+}
 
 TEST(Cp437, MapsCodesToTheirUnicodeCharacters) {
     struct Case {

@@ -17,6 +17,7 @@
 #include <unistd.h>
 #endif
 
+#include "platform/ascii.h"
 #include "platform/cp437.h"
 #include "platform/error.h"
 #include "platform/numbers.h"
@@ -55,14 +56,6 @@ bool refusedInName(unsigned char c, bool wildcards) {
     if (wildcards && (c == '*' || c == '?')) return false;
     static const std::string refused = " \"*+,/:;<=>?[\\]|";
     return refused.find(static_cast<char>(c)) != std::string::npos;
-}
-
-char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string lowerAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
 }
 
 // Folds one path component to its 8.3 name. A DOS path's name is cut to 8

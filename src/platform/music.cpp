@@ -3,15 +3,10 @@
 
 #include <cmath>
 
+#include "platform/ascii.h"
 #include "platform/error.h"
 
 namespace vt3 {
-
-namespace {
-
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-}  // namespace
 
 std::vector<Note> parseMusic(const std::string& music, MusicState& state) {
     static constexpr int semitones[7] = {9, 11, 0, 2, 4, 5, 7};  // a b c d e f g
@@ -39,7 +34,7 @@ std::vector<Note> parseMusic(const std::string& music, MusicState& state) {
     while (true) {
         skipBlanks();
         if (i >= music.size()) break;
-        const char c = upper(music[i++]);
+        const char c = upperAscii(music[i++]);
         if (c >= 'A' && c <= 'G') {
             // "c" of octave 2 is 261.6256 Hz, so "a" of octave 2 is 440 Hz.
             const int semitone = semitones[c - 'A'] + 12 * (state.octave - 2);
@@ -55,7 +50,7 @@ std::vector<Note> parseMusic(const std::string& music, MusicState& state) {
         } else if (c == 'M') {
             skipBlanks();
             if (i >= music.size()) illegalFunctionCall();
-            const char mode = upper(music[i++]);
+            const char mode = upperAscii(music[i++]);
             if (mode == 'B')
                 state.background = true;
             else if (mode == 'F')

@@ -2,6 +2,7 @@
 #include "screens/password_entry.h"
 
 #include "assets/game_state.h"
+#include "platform/ascii.h"
 
 namespace vt3 {
 
@@ -26,9 +27,7 @@ void enterPassword() {
         clearFirst = entry.size() > 30;
         if (entry.size() <= 20) break;
     }
-    for (char& c : entry) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    entry = lowerAscii(entry);
     for (int n = 2; n <= lastLevel; ++n) {
         if (entry == game.passwordTable[n]) {
             printText("Password for level:", NoLineEnd);

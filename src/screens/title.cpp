@@ -3,6 +3,7 @@
 #include "screens/title.h"
 
 #include "assets/game_state.h"
+#include "platform/ascii.h"
 #include "screens/help.h"
 #include "screens/password_entry.h"
 
@@ -63,13 +64,6 @@ void drawTitleScreen() {
     writeSpeed();
 }
 
-std::string lowerCase(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
-
 [[noreturn]] void quit() {
     closeAllFiles();
     openForWriting(game.basePath + "speed.dat");
@@ -98,7 +92,7 @@ void showTitleScreen() {
             renewSpeed();
             continue;
         }
-        const std::string letter = lowerCase(key);
+        const std::string letter = lowerAscii(key);
         if (letter == "s") return;
         if (letter == "p") {
             enterPassword();
