@@ -108,12 +108,12 @@ fs::path defaultUserDir() {
     return fs::current_path() / ".vt3";
 }
 
-std::string stateLine(const Pc& pc) {
+std::string stateLine() {
     return "level=" + plainNumberText(game.level) + " theme=" + plainNumberText(game.theme) +
            " lives=" + plainNumberText(game.lives) + " speed=" + plainNumberText(game.gameSpeed) +
            " ball=" + plainNumberText(game.ballColumn) + "," + plainNumberText(game.ballRow) +
            " start=" + plainNumberText(game.startColumn) + "," + plainNumberText(game.startRow) +
-           " mode=" + (pc.display().textMode ? "text" : "graphics");
+           " mode=" + (Pc::current().display().textMode ? "text" : "graphics");
 }
 
 std::string boardLines() {
@@ -159,10 +159,8 @@ int reportRuntimeError(const RuntimeError& error, bool waitForKey) {
 }
 
 // Runs the game on a PC of this host until it ends; the exit status.
-int runOn(Host& host, const fs::path& dataDir, const fs::path& userDir, bool keyAfterError,
-          Pc*& pcSlot) {
+int runOn(Host& host, const fs::path& dataDir, const fs::path& userDir, bool keyAfterError) {
     Pc pc(host, dataDir, userDir);
-    pcSlot = &pc;
     Pc::setCurrent(&pc);
     try {
         runGame();
@@ -210,11 +208,10 @@ int main(int argc, char** argv) {
             if (!scriptFile) badUsage("cannot read the script " + options.script->string());
             script = &scriptFile;
         }
-        Pc* pcForPrinters = nullptr;
-        ScriptPrinters printers{[&pcForPrinters] { return stateLine(*pcForPrinters); }, boardLines};
-        host = std::make_unique<HeadlessHost>(*script, std::cout, options.clock, printers);
+        host = std::make_unique<HeadlessHost>(*script, std::cout, options.clock,
+                                              ScriptPrinters{stateLine, boardLines});
         // A script does not wait for a key after a run-time error.
-        return runOn(*host, dataDir, userDir, false, pcForPrinters);
+        return runOn(*host, dataDir, userDir, false);
     }
 
 #ifdef VT3_HAVE_SDL
@@ -227,8 +224,7 @@ int main(int argc, char** argv) {
         std::cerr << "vt3: " << why << std::endl;
         return 1;
     }
-    Pc* pc = nullptr;
-    return runOn(*host, dataDir, userDir, true, pc);
+    return runOn(*host, dataDir, userDir, true);
 #else
     std::cerr << "vt3: this build has no window; use --headless\n";
     return 1;

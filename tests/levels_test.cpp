@@ -368,13 +368,11 @@ TEST_F(LevelsTest, AFileTheGameCannotReadIsReported) {
 
 TEST_F(LevelsTest, TheScreenShowsTheLevelAsTheGameDrawsIt) {
     ASSERT_TRUE(pc.load(fixtures / "room.lev", 3).ok);
-    std::vector<std::uint8_t> pixels;
-    int w = 0, h = 0;
-    pc.screen(pixels, w, h);
-    ASSERT_EQ(w, 320);
-    ASSERT_EQ(h, 200);
+    const Picture screen = pc.screen();
+    ASSERT_EQ(screen.width, 320);
+    ASSERT_EQ(screen.height, 200);
     auto pixelOfCell = [&](int column, int row) {
-        return pixels[static_cast<std::size_t>((10 * row + 5) * w + 10 * column + 5)];
+        return screen.at(10 * column + 5, 10 * row + 5);
     };
     EXPECT_EQ(pixelOfCell(0, 0), SpriteDir::tileColour(3));
     EXPECT_EQ(pixelOfCell(29, 18), SpriteDir::tileColour(3));

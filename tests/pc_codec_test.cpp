@@ -106,7 +106,8 @@ TEST(Png, WritesTheTrueColoursOfThePalette) {
     auto path =
         std::filesystem::temp_directory_path() / ("vt3-png-test-" + std::to_string(rd()) + ".png");
     const std::uint8_t indices[] = {1, 2, 15, 40, 0, 7};
-    writePng(path, indices, 3, 2);
+    const Picture picture{3, 2, {std::begin(indices), std::end(indices)}};
+    writePng(path, picture);
     std::ifstream in(path, std::ios::binary);
     std::string file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     in.close();
@@ -143,7 +144,7 @@ TEST(Png, WritesTheTrueColoursOfThePalette) {
         EXPECT_EQ(std::uint8_t(pixels[at + 1]), vgaPalette[indices[i]].g);
         EXPECT_EQ(std::uint8_t(pixels[at + 2]), vgaPalette[indices[i]].b);
     }
-    EXPECT_THROW(writePng(std::filesystem::path("/nonexistent-dir/x.png"), indices, 3, 2),
+    EXPECT_THROW(writePng(std::filesystem::path("/nonexistent-dir/x.png"), picture),
                  std::runtime_error);
 }
 

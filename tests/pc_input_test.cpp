@@ -2,6 +2,7 @@
 // time: the type-ahead buffer, sleeping instead of spinning, typed lines and
 // the repeatable random numbers.
 #include <cmath>
+#include <limits>
 
 #include "pc_fixture.h"
 
@@ -157,11 +158,11 @@ TEST_F(Input, CountUpSleepsOneCountPerWholeNumber) {
 
 class RecordingHost : public TestHost {
 public:
-    Pc* pc = nullptr;
-    std::vector<bool> cursorShown;
-    void attach(Pc& p) override { pc = &p; }
+    PcView* view = nullptr;
+    std::vector<bool> cursorShown;  // the picture blinks
+    void attach(PcView& p) override { view = &p; }
     void waitUntil(double deadline, Wait kind, KeySink& sink) override {
-        cursorShown.push_back(pc->display().cursorShown);
+        cursorShown.push_back(std::isfinite(view->nextPictureChange(time)));
         TestHost::waitUntil(deadline, kind, sink);
     }
 };
@@ -186,6 +187,68 @@ TEST_F(Input, InputLineEchoesErasesWithBackspaceAndTrimsBlanks) {
     EXPECT_TRUE(typing.cursorShown.back());  // shown while the line was typed
     EXPECT_EQ(typing.time, last);            // it waited for every key, never spinning
     pc.reset();                              // before `typing` goes
+}
+
+// Looks at the picture while a line is being typed: at the first wait, at
+// times during the blink.
+class CursorHost : public TestHost {
+public:
+    struct Look {
+        Picture picture;
+        double nextChange;
+    };
+    PcView* view = nullptr;
+    double shownAt = -1;
+    std::vector<Look> looks;
+    void attach(PcView& p) override { view = &p; }
+    void waitUntil(double deadline, Wait kind, KeySink& sink) override {
+        if (shownAt < 0) {
+            shownAt = time;
+            for (double after : {0.0, 0.1, 0.3, 0.6})
+                looks.push_back(
+                    {view->picture(time + after), view->nextPictureChange(time + after)});
+        }
+        TestHost::waitUntil(deadline, kind, sink);
+    }
+};
+
+TEST_F(Input, TheTypingCursorIsABlinkingUnderlineInThePicture) {
+    struct Case {
+        bool textMode;
+        int cellHeight, firstLine, lastLine;
+    };
+    for (const Case c : {Case{false, 8, 7, 7}, Case{true, 16, 13, 14}}) {
+        SCOPED_TRACE(c.textMode);
+        CursorHost typing;
+        makePc(typing);
+        c.textMode ? setTextMode() : setGraphicsMode();
+        moveCursor(3, 1);
+        typing.pressAt(5, "\r");
+        inputLine("ab");  // the cursor stands at row 3, column 3
+        ASSERT_EQ(typing.looks.size(), 4u);
+        const double t0 = typing.shownAt;
+        const Picture& dark = typing.looks[2].picture;
+        for (const std::size_t lit : {0u, 1u, 3u}) {
+            // Lit (at 0, 0.1 and 0.6 s): exactly the underline differs.
+            SCOPED_TRACE(lit);
+            const Picture& p = typing.looks[lit].picture;
+            ASSERT_EQ(p.width, dark.width);
+            for (int y = 0; y < p.height; ++y)
+                for (int x = 0; x < p.width; ++x) {
+                    const bool underline = x >= 16 && x < 24 &&
+                                           y >= 2 * c.cellHeight + c.firstLine &&
+                                           y <= 2 * c.cellHeight + c.lastLine;
+                    ASSERT_EQ(p.at(x, y), underline ? 7 : dark.at(x, y)) << x << "," << y;
+                }
+        }
+        EXPECT_DOUBLE_EQ(typing.looks[0].nextChange, t0 + Pc::cursorBlinkSeconds);
+        EXPECT_DOUBLE_EQ(typing.looks[2].nextChange, t0 + 2 * Pc::cursorBlinkSeconds);
+        // After the line: no cursor, and nothing changes by itself.
+        EXPECT_EQ(pc->nextPictureChange(typing.time), std::numeric_limits<double>::infinity());
+        EXPECT_EQ(pc->picture(typing.time), dark);
+        EXPECT_EQ(pc->picture(typing.time + Pc::cursorBlinkSeconds), dark);
+        pc.reset();  // before `typing` goes
+    }
 }
 
 TEST_F(Input, BackspaceFollowsTheEchoAcrossAWrapAndAScroll) {

@@ -4,6 +4,7 @@
 
 #include "pc_fixture.h"
 #include "platform/error.h"
+#include "platform/font.h"
 #include "platform/numbers.h"
 
 namespace vt3::test {
@@ -286,22 +287,20 @@ TEST_F(Screen, TextScreenRendersWithThe8x16FontAt640x400) {
     moveCursor(2, 3);
     setTextColour(12);
     printText("A", NoLineEnd);
-    std::vector<std::uint8_t> pixels;
-    int w = 0, h = 0;
-    pc->render(pixels, w, h);
-    ASSERT_EQ(w, 640);
-    ASSERT_EQ(h, 400);
+    Picture p = pc->picture(host.time);
+    ASSERT_EQ(p.width, 640);
+    ASSERT_EQ(p.height, 400);
     int set = 0;
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 8; ++x) {
             std::uint8_t want = (font8x16['A' * 16 + y] & (0x80 >> x)) ? 12 : 0;
-            EXPECT_EQ(pixels[(16 + y) * 640 + 16 + x], want);
+            EXPECT_EQ(p.at(16 + x, 16 + y), want);
             set += want != 0;
         }
-    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 12), set);
+    EXPECT_EQ(std::count(p.pixels.begin(), p.pixels.end(), 12), set);
     setGraphicsMode();
-    pc->render(pixels, w, h);
-    EXPECT_EQ(w * h, 320 * 200);
+    p = pc->picture(host.time);
+    EXPECT_EQ(p.width * p.height, 320 * 200);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "assets/loader.h"
 #include "pc_fixture.h"
 #include "platform/error.h"
+#include "platform/screen_text.h"
 
 namespace vt3::test {
 namespace {
@@ -70,7 +71,7 @@ TEST_F(TitleTest, TextsStandAtTheirPlacesInTheirColours) {
     for (const Text& t : texts) {
         for (std::size_t i = 0; i < t.text.size(); ++i) {
             const int column = t.column + static_cast<int>(i);
-            EXPECT_EQ(graphicsCell(t.row, column), t.text[i])
+            EXPECT_EQ(cellText(pc->display(), t.row, column), std::string(1, t.text[i]))
                 << t.text << " at " << t.row << "," << column;
             if (t.text[i] != ' ') {
                 EXPECT_EQ(colourAt(t.row, column), t.colour) << t.text;

@@ -4,9 +4,9 @@
 
 #include <string>
 
-namespace vt3 {
+#include "platform/picture.h"
 
-class Pc;
+namespace vt3 {
 
 // One stretch of speaker sound, in host seconds (the time base of Host::now).
 struct Sound {
@@ -32,12 +32,32 @@ public:
     virtual void keyPressed(const std::string& key) = 0;
 };
 
+// What a host may read of the PC it serves. The PC implements it.
+class PcView {
+public:
+    virtual ~PcView() = default;
+    // The picture the PC shows at host time `now` (the present screen; `now`
+    // decides only the typing cursor's blink), with that cursor drawn in:
+    // 320 x 200 on the graphics screen, 640 x 400 on the text screen.
+    virtual Picture picture(double now) const = 0;
+    // When, after `now`, the picture changes by itself (the cursor's blink);
+    // infinity when it does not. Every other change comes with present().
+    virtual double nextPictureChange(double now) const = 0;
+    // The type-ahead buffer is full: a key pressed now is dropped.
+    virtual bool keyBufferFull() const = 0;
+    // The screen as text: 25 lines (40 or 80 columns) in UTF-8, each with a
+    // line end, trailing blanks cut. On the graphics screen a cell shows as
+    // the character whose glyph it holds in one colour on colour 0, a blank
+    // when all colour 0, and as ¤ otherwise. The cursor is not text.
+    virtual std::string screenText() const = 0;
+};
+
 class Host {
 public:
     virtual ~Host() = default;
 
     // The PC this host serves; called once by the Pc's constructor.
-    virtual void attach(Pc& pc) { (void)pc; }
+    virtual void attach(PcView& pc) { (void)pc; }
 
     // Seconds since the host started; never goes back.
     virtual double now() = 0;
@@ -53,7 +73,7 @@ public:
 
     // The PC's picture changed and the PC is about to wait: show it. The host
     // may show it later (at most once per display refresh), reading the
-    // picture through Pc::display() when it does.
+    // picture through PcView::picture() when it does.
     virtual void present() = 0;
 
     // The speaker will sound this (start may lie in the future: queued music).

@@ -13,6 +13,7 @@
 #include "platform/error.h"
 #include "platform/font.h"
 #include "platform/numbers.h"
+#include "platform/screen_text.h"
 #include "platform/speaker.h"
 
 namespace vt3 {
@@ -47,7 +48,8 @@ struct Pc::Impl {
     std::uint8_t colour = 7;
     long long scrolls = 0;
     bool cursorShown = false;
-    bool changed = true;  // since the last present
+    double cursorSince = 0;  // host time the cursor was shown
+    bool changed = true;     // since the last present
 
     // --- keyboard ---
     std::deque<std::string> keys;
@@ -206,8 +208,16 @@ struct Pc::Impl {
     }
 
     void setCursorShown(bool shown) {
-        if (cursorShown != shown) changed = true;
+        if (cursorShown == shown) return;
+        changed = true;
         cursorShown = shown;
+        cursorSince = host.now();
+    }
+
+    // Whether the blinking cursor is lit at host time `now`.
+    bool cursorLit(double now) const {
+        return cursorShown &&
+               std::fmod(now - cursorSince, 2 * Pc::cursorBlinkSeconds) < Pc::cursorBlinkSeconds;
     }
 
     std::string inputLine(const std::string& prompt) {
@@ -294,34 +304,59 @@ Display Pc::display() const {
     return d;
 }
 
-void Pc::render(std::vector<std::uint8_t>& pixels, int& w, int& h) const {
+Picture Pc::picture(double now) const {
     const Impl& s = *impl_;
+    Picture p;
     if (!s.textMode) {
-        w = width;
-        h = height;
-        pixels.assign(s.graphics.begin(), s.graphics.end());
-        return;
-    }
-    w = textColumnsText * 8;
-    h = textRows * 16;
-    pixels.assign(std::size_t(w) * h, 0);
-    for (int r = 0; r < textRows; ++r) {
-        for (int c = 0; c < textColumnsText; ++c) {
-            const TextCell& cell = s.text[std::size_t(r) * textColumnsText + c];
-            // The text screen has 16 foreground colours; the blink bit is not shown.
-            std::uint8_t ink = cell.colour & 0x0F;
-            const std::uint8_t* glyph = &font8x16[cell.character * 16];
-            for (int y = 0; y < 16; ++y) {
-                std::uint8_t* line = &pixels[std::size_t(r * 16 + y) * w + c * 8];
-                for (int x = 0; x < 8; ++x) line[x] = (glyph[y] & (0x80 >> x)) ? ink : 0;
+        p.width = width;
+        p.height = height;
+        p.pixels.assign(s.graphics.begin(), s.graphics.end());
+    } else {
+        p.width = textColumnsText * 8;
+        p.height = textRows * 16;
+        p.pixels.assign(std::size_t(p.width) * p.height, 0);
+        for (int r = 0; r < textRows; ++r) {
+            for (int c = 0; c < textColumnsText; ++c) {
+                const TextCell& cell = s.text[std::size_t(r) * textColumnsText + c];
+                // The text screen has 16 foreground colours; the blink bit is not shown.
+                const std::uint8_t ink = cell.colour & 0x0F;
+                const std::uint8_t* glyph = &font8x16[cell.character * 16];
+                for (int y = 0; y < 16; ++y) {
+                    std::uint8_t* line = &p.pixels[std::size_t(r * 16 + y) * p.width + c * 8];
+                    for (int x = 0; x < 8; ++x) line[x] = (glyph[y] & (0x80 >> x)) ? ink : 0;
+                }
             }
         }
     }
+    if (s.cursorLit(now)) {
+        // An underline in colour 7 on the cell's lowest lines, as the VGA card draws it.
+        const int cellHeight = s.textMode ? 16 : 8;
+        const int firstLine = s.textMode ? 13 : 7;
+        const int lastLine = s.textMode ? 14 : 7;
+        const int x0 = (s.column - 1) * 8;
+        const int y0 = (s.row - 1) * cellHeight;
+        for (int y = y0 + firstLine; y <= y0 + lastLine; ++y)
+            for (int x = x0; x < x0 + 8; ++x)
+                if (x >= 0 && y >= 0 && x < p.width && y < p.height)
+                    p.pixels[std::size_t(y) * p.width + x] = 7;
+    }
+    return p;
 }
+
+double Pc::nextPictureChange(double now) const {
+    const Impl& s = *impl_;
+    if (!s.cursorShown) return std::numeric_limits<double>::infinity();
+    const double halves = std::floor((now - s.cursorSince) / cursorBlinkSeconds) + 1;
+    return s.cursorSince + halves * cursorBlinkSeconds;
+}
+
+bool Pc::keyBufferFull() const { return impl_->keys.size() >= std::size_t(keyBufferSize); }
+
+std::string Pc::screenText() const { return vt3::screenText(display()); }
 
 void Pc::keyPressed(const std::string& key) {
     ++impl_->keysArrived;
-    if (impl_->keys.size() < std::size_t(keyBufferSize)) impl_->keys.push_back(key);
+    if (!keyBufferFull()) impl_->keys.push_back(key);
 }
 
 std::size_t Pc::keysWaiting() const { return impl_->keys.size(); }

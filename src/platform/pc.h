@@ -84,7 +84,7 @@ struct TextCell {
     std::uint8_t colour = 7;
 };
 
-// What the PC shows, for hosts and the headless runner.
+// The PC's screen memory and text cursor.
 struct Display {
     bool textMode = false;
     const std::uint8_t* graphics = nullptr;  // 320 * 200 colour indices
@@ -97,7 +97,7 @@ struct Display {
 class Drive;
 class Speaker;
 
-class Pc : public KeySink {
+class Pc : public KeySink, public PcView {
 public:
     static constexpr int width = 320;
     static constexpr int height = 200;
@@ -107,7 +107,8 @@ public:
     static constexpr int keyBufferSize = 15;
     static constexpr double ticksPerSecond = timerClockHz / countsPerTick;
     static constexpr long ticksPerDay = 1573040;
-    static constexpr double countSeconds = 0.0001;  // one count of countUp
+    static constexpr double countSeconds = 0.0001;      // one count of countUp
+    static constexpr double cursorBlinkSeconds = 0.27;  // lit this long, then dark as long
 
     Pc(Host& host, std::filesystem::path gameDir, std::filesystem::path userDir);
     ~Pc() override;
@@ -120,9 +121,13 @@ public:
 
     Host& host() { return host_; }
     Display display() const;
-    // The picture as colour indices: 320 x 200 in graphics mode, the text
-    // screen rendered with the 8 x 16 font as 640 x 400 in text mode.
-    void render(std::vector<std::uint8_t>& pixels, int& w, int& h) const;
+
+    // PcView. The text screen is drawn with the 8 x 16 font; the typing
+    // cursor is the VGA card's underline in colour 7, lit when a line starts.
+    Picture picture(double now) const override;
+    double nextPictureChange(double now) const override;
+    bool keyBufferFull() const override;
+    std::string screenText() const override;
 
     // KeySink: a key typed on the host; dropped when the buffer is full.
     void keyPressed(const std::string& key) override;

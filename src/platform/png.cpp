@@ -34,14 +34,17 @@ void putChunk(std::vector<unsigned char>& out, const char* type,
 
 }  // namespace
 
-void writePng(const std::filesystem::path& path, const std::uint8_t* indices, int w, int h) {
-    if (w <= 0 || h <= 0 || !indices) throw std::runtime_error("writePng: empty picture");
+void writePng(const std::filesystem::path& path, const Picture& picture) {
+    const int w = picture.width;
+    const int h = picture.height;
+    if (w <= 0 || h <= 0 || picture.pixels.size() != std::size_t(w) * std::size_t(h))
+        throw std::runtime_error("writePng: empty picture");
     std::vector<unsigned char> raw;
     raw.reserve(std::size_t(h) * (1 + 3 * std::size_t(w)));
     for (int y = 0; y < h; ++y) {
         raw.push_back(0);  // filter type None
         for (int x = 0; x < w; ++x) {
-            const Rgb& c = vgaPalette[indices[std::size_t(y) * w + x]];
+            const Rgb& c = vgaPalette[picture.at(x, y)];
             raw.push_back(c.r);
             raw.push_back(c.g);
             raw.push_back(c.b);

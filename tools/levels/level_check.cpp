@@ -182,9 +182,7 @@ GamePc::Loaded GamePc::load(const fs::path& levelFile, float theme) {
     return loaded;
 }
 
-void GamePc::screen(std::vector<std::uint8_t>& pixels, int& w, int& h) const {
-    parts_->pc.render(pixels, w, h);
-}
+Picture GamePc::screen() const { return parts_->pc.picture(parts_->host.now()); }
 
 float themeOfFile(const fs::path& levelFile) {
     const std::string stem = levelFile.stem().string();

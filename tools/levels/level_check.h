@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/picture.h"
 #include "solver.h"
 
 namespace vt3::levels {
@@ -38,7 +39,7 @@ public:
     // Loads `levelFile` as the game would load a level of `theme`.
     Loaded load(const std::filesystem::path& levelFile, float theme);
     // The screen: 320 x 200 colour indices after a load.
-    void screen(std::vector<std::uint8_t>& pixels, int& w, int& h) const;
+    Picture screen() const;
 
 private:
     struct Parts;

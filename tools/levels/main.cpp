@@ -152,10 +152,7 @@ int render(const std::vector<std::string>& args, const fs::path& spriteDir) {
                   << "\n";
         return 1;
     }
-    std::vector<std::uint8_t> pixels;
-    int w = 0, h = 0;
-    pc.screen(pixels, w, h);
-    writePng(files[1], pixels.data(), w, h);
+    writePng(files[1], pc.screen());
     return 0;
 }
 

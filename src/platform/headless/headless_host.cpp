@@ -10,9 +10,7 @@
 
 #include "platform/cp437.h"
 #include "platform/error.h"
-#include "platform/font.h"
 #include "platform/numbers.h"
-#include "platform/pc.h"
 #include "platform/png.h"
 
 namespace vt3 {
@@ -23,27 +21,6 @@ constexpr double restSeconds = 2.0;        // `idle`: this long at rest
 constexpr double idleLimitSeconds = 3600;  // and at most this long to get there
 
 std::string extended(char scanCode) { return std::string(1, '\0') + scanCode; }
-
-std::string trimRight(std::string text) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-}
-
-// Which character a graphics-mode cell shows, found by its pixel pattern.
-const std::map<std::uint64_t, int>& glyphPatterns() {
-    static const std::map<std::uint64_t, int> patterns = [] {
-        std::map<std::uint64_t, int> map;
-        for (int code = 255; code >= 1; --code) {  // the lowest code wins
-            std::uint64_t pattern = 0;
-            for (int row = 0; row < 8; ++row) {
-                pattern = (pattern << 8) | font8x8[code * 8 + row];
-            }
-            if (pattern != 0) map[pattern] = code;
-        }
-        return map;
-    }();
-    return patterns;
-}
 
 }  // namespace
 
@@ -65,7 +42,7 @@ void HeadlessHost::sound(const Sound& s) {
 
 bool HeadlessHost::typeAhead(KeySink& keys) {
     bool typed = false;
-    while (!typing_.empty() && pc_->keysWaiting() < Pc::keyBufferSize) {
+    while (!typing_.empty() && !pc_->keyBufferFull()) {
         keys.keyPressed(typing_.front());
         typing_.pop_front();
         typed = true;
@@ -165,16 +142,13 @@ void HeadlessHost::runCommand(const std::string& line, KeySink& keys, bool& keyP
         idleStart_ = time_;
     } else if (command == "shot") {
         if (argument.empty()) fail("shot needs a file name");
-        std::vector<std::uint8_t> pixels;
-        int w = 0, h = 0;
-        pc_->render(pixels, w, h);
         try {
-            writePng(argument, pixels.data(), w, h);
+            writePng(argument, pc_->picture(time_));
         } catch (const std::exception& e) {
             fail(std::string("cannot write ") + argument + ": " + e.what());
         }
     } else if (command == "screen") {
-        out_ << screenText(*pc_);
+        out_ << pc_->screenText();
     } else if (command == "state") {
         out_ << (printers_.state ? printers_.state() : std::string()) << '\n';
     } else if (command == "board") {
@@ -232,52 +206,6 @@ std::string HeadlessHost::keyString(const std::string& name) {
     const std::string bytes = utf8ToCp437(name);
     if (bytes.size() == 1 && static_cast<std::uint8_t>(bytes[0]) > 32) return bytes;
     return {};
-}
-
-std::string HeadlessHost::screenText(const Pc& pc) {
-    const Display display = pc.display();
-    std::string text;
-    if (display.textMode) {
-        for (int row = 0; row < Pc::textRows; ++row) {
-            std::string line;
-            for (int column = 0; column < Pc::textColumnsText; ++column) {
-                const std::uint8_t c = display.text[row * Pc::textColumnsText + column].character;
-                line += c == 0 ? std::string(" ") : cp437ToUtf8(c);
-            }
-            text += trimRight(line) + '\n';
-        }
-        return text;
-    }
-    for (int row = 0; row < Pc::textRows; ++row) {
-        std::string line;
-        for (int column = 0; column < Pc::textColumnsGraphics; ++column) {
-            int colour = 0;
-            bool mixed = false;
-            std::uint64_t pattern = 0;
-            for (int y = 0; y < 8; ++y) {
-                for (int x = 0; x < 8; ++x) {
-                    const std::uint8_t pixel =
-                        display.graphics[(row * 8 + y) * Pc::width + column * 8 + x];
-                    pattern <<= 1;
-                    if (pixel == 0) continue;
-                    if (colour != 0 && pixel != colour) mixed = true;
-                    colour = pixel;
-                    pattern |= 1;
-                }
-            }
-            if (colour == 0) {
-                line += ' ';
-                continue;
-            }
-            const auto& patterns = glyphPatterns();
-            const auto found = patterns.find(pattern);
-            line += mixed || found == patterns.end()
-                        ? std::string("\u00a4")
-                        : cp437ToUtf8(static_cast<std::uint8_t>(found->second));
-        }
-        text += trimRight(line) + '\n';
-    }
-    return text;
 }
 
 }  // namespace vt3

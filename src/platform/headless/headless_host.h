@@ -36,7 +36,7 @@ public:
     HeadlessHost(std::istream& script, std::ostream& out, double startSecondsOfDay,
                  ScriptPrinters printers);
 
-    void attach(Pc& pc) override { pc_ = &pc; }
+    void attach(PcView& pc) override { pc_ = &pc; }
     double now() override { return time_; }
     double startSecondsOfDay() override { return startSecondsOfDay_; }
     void poll(KeySink& keys) override;
@@ -46,8 +46,6 @@ public:
 
     // The key names of the `key` command; "" when the name is unknown.
     static std::string keyString(const std::string& name);
-    // The screen as text: 25 lines, trailing blanks cut, UTF-8.
-    static std::string screenText(const Pc& pc);
 
 private:
     // Runs script commands until one lets time pass; false at the end.
@@ -61,7 +59,7 @@ private:
     std::ostream& out_;
     double startSecondsOfDay_;
     ScriptPrinters printers_;
-    Pc* pc_ = nullptr;
+    PcView* pc_ = nullptr;
     double time_ = 0;
     int lineNumber_ = 0;
 

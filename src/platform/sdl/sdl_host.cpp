@@ -26,7 +26,6 @@
 #include "platform/cp437.h"
 #include "platform/error.h"
 #include "platform/palette.h"
-#include "platform/pc.h"
 #include "platform/png.h"
 #include "platform/square_wave.h"
 
@@ -36,7 +35,6 @@ namespace {
 constexpr const char* windowTitle = "Vask Trolmy 3";
 constexpr int initialWidth = 960;
 constexpr int initialHeight = 720;
-constexpr double cursorBlinkSeconds = 0.27;  // on this long, then off as long
 constexpr int audioRate = 48000;
 // 10 ms a buffer: a whole number of milliseconds, so that SDL's disk driver
 // (which sleeps a buffer's length in whole milliseconds) keeps real time.
@@ -63,7 +61,7 @@ public:
 
     bool open(const SdlOptions& options, std::string& error);
 
-    void attach(Pc& pc) override { pc_ = &pc; }
+    void attach(PcView& pc) override { pc_ = &pc; }
     double now() override;
     double startSecondsOfDay() override { return startSecondsOfDay_; }
     void poll(KeySink& keys) override;
@@ -81,9 +79,6 @@ private:
 
     // --- picture
     double frameInterval() const { return 1.0 / refreshRate_; }
-    void refreshCursor(double t);
-    bool cursorVisible(const Display& d, double t) const;
-    double nextCursorToggle(double t) const;
     void blitIfDue(double t);
     void blit(double t);
     bool ensureSurface(SDL_Surface*& surface, int w, int h, Uint32 format);
@@ -95,7 +90,7 @@ private:
     void openAudio();
     double closeAudioWhenQuiet(double t);
 
-    Pc* pc_ = nullptr;
+    PcView* pc_ = nullptr;
     SDL_Window* window_ = nullptr;
     bool videoUp_ = false;
     Uint64 counterStart_ = 0;
@@ -104,7 +99,6 @@ private:
     std::filesystem::path screenshotDir_;
 
     // The picture: scratch buffers kept between frames.
-    std::vector<std::uint8_t> indices_;
     SDL_Surface* scaled_ = nullptr;     // integer nearest-neighbour upscale
     SDL_Surface* stretched_ = nullptr;  // only when the window is not 32-bit
     Uint32 lutFormat_ = SDL_PIXELFORMAT_UNKNOWN;
@@ -115,12 +109,8 @@ private:
     double lastBlit_ = -1e9;
     long framesShown_ = 0;
 
-    // The typing cursor, drawn over the shown picture only.
-    bool cursorWasShown_ = false;
-    double cursorSince_ = 0;
-    bool cursorInFrame_ = false;
-    int cursorRowInFrame_ = 0;
-    int cursorColumnInFrame_ = 0;
+    // When the shown picture changes by itself (the cursor's blink).
+    double pictureChangesAt_ = std::numeric_limits<double>::infinity();
 
     // For the benchmark: end once the title screen's picture is up.
     bool exitAfterFirstFrame_ = false;
@@ -293,7 +283,7 @@ void SdlHost::waitUntil(double deadline, Wait kind, KeySink& keys) {
 
         double wake = std::min(deadline, closeAudioWhenQuiet(t));
         if (framePending_) wake = std::min(wake, lastBlit_ + frameInterval());
-        if (pc_ && pc_->display().cursorShown) wake = std::min(wake, nextCursorToggle(t));
+        wake = std::min(wake, pictureChangesAt_);
         // The event queue's sleep counts whole milliseconds; the rest is a
         // plain short sleep (never a spin), so that a tone that waits for
         // the one before starts on time.
@@ -429,10 +419,7 @@ void SdlHost::toggleFullscreen() {
 void SdlHost::writeScreenshot() {
     if (!pc_) return;
     try {
-        std::vector<std::uint8_t> pixels;
-        int w = 0;
-        int h = 0;
-        pc_->render(pixels, w, h);
+        const Picture picture = pc_->picture(now());
         std::time_t seconds = std::time(nullptr);
         char stamp[32];
         std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&seconds));
@@ -441,7 +428,7 @@ void SdlHost::writeScreenshot() {
         for (int n = 2; std::filesystem::exists(path); ++n)  // two shots in one second
             path =
                 screenshotDir_ / ("vt3-" + std::string(stamp) + "-" + std::to_string(n) + ".png");
-        writePng(path, pixels.data(), w, h);
+        writePng(path, picture);
         std::cerr << "vt3: screenshot " << path.string() << "\n";
     } catch (const std::exception& e) {
         std::cerr << "vt3: cannot write a screenshot: " << e.what() << "\n";
@@ -464,30 +451,8 @@ void SdlHost::updateRefreshRate() {
         refreshRate_ = 60;
 }
 
-bool SdlHost::cursorVisible(const Display& d, double t) const {
-    if (!d.cursorShown) return false;
-    return std::fmod(t - cursorSince_, 2 * cursorBlinkSeconds) < cursorBlinkSeconds;
-}
-
-double SdlHost::nextCursorToggle(double t) const {
-    double halves = std::floor((t - cursorSince_) / cursorBlinkSeconds) + 1;
-    return cursorSince_ + halves * cursorBlinkSeconds;
-}
-
-// Notes when the blinking cursor must change on the window.
-void SdlHost::refreshCursor(double t) {
-    if (!pc_) return;
-    Display d = pc_->display();
-    if (d.cursorShown && !cursorWasShown_) cursorSince_ = t;  // a new line starts lit
-    cursorWasShown_ = d.cursorShown;
-    bool visible = cursorVisible(d, t);
-    if (visible != cursorInFrame_ ||
-        (visible && (d.cursorRow != cursorRowInFrame_ || d.cursorColumn != cursorColumnInFrame_)))
-        framePending_ = true;
-}
-
 void SdlHost::blitIfDue(double t) {
-    refreshCursor(t);
+    if (t >= pictureChangesAt_) framePending_ = true;
     if (framePending_ && t >= lastBlit_ + frameInterval()) blit(t);
 }
 
@@ -521,27 +486,10 @@ void SdlHost::blit(double t) {
         if (bar.w > 0 && bar.h > 0) SDL_FillRect(window, &bar, SDL_MapRGB(window->format, 0, 0, 0));
 
     if (pc_ && dst.w > 0 && dst.h > 0) {
-        int w = 0;
-        int h = 0;
-        pc_->render(indices_, w, h);
-
-        // The typing cursor: an underline in colour 7 at the bottom of its cell.
-        Display d = pc_->display();
-        cursorInFrame_ = cursorVisible(d, t);
-        cursorRowInFrame_ = d.cursorRow;
-        cursorColumnInFrame_ = d.cursorColumn;
-        if (cursorInFrame_) {
-            int cellW = 8;
-            int cellH = d.textMode ? 16 : 8;
-            int firstLine = d.textMode ? 13 : 7;  // as the VGA card draws it
-            int lastLine = d.textMode ? 14 : 7;
-            int x0 = (d.cursorColumn - 1) * cellW;
-            int y0 = (d.cursorRow - 1) * cellH;
-            for (int y = y0 + firstLine; y <= y0 + lastLine; ++y)
-                for (int x = x0; x < x0 + cellW; ++x)
-                    if (x >= 0 && y >= 0 && x < w && y < h)
-                        indices_[static_cast<std::size_t>(y) * w + x] = 7;
-        }
+        const Picture picture = pc_->picture(t);
+        pictureChangesAt_ = pc_->nextPictureChange(t);
+        const int w = picture.width;
+        const int h = picture.height;
 
         // Sharp pixels first: the smallest whole factor per axis that reaches
         // the target, then a smooth stretch down to it.
@@ -558,7 +506,7 @@ void SdlHost::blit(double t) {
         }
         row_.resize(static_cast<std::size_t>(w) * fx);
         for (int y = 0; y < h; ++y) {
-            const std::uint8_t* src = indices_.data() + static_cast<std::size_t>(y) * w;
+            const std::uint8_t* src = picture.pixels.data() + static_cast<std::size_t>(y) * w;
             Uint32* out = row_.data();
             for (int x = 0; x < w; ++x)
                 for (int k = 0; k < fx; ++k) *out++ = lut_[src[x]];
