@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <istream>
-#include <map>
 #include <ostream>
 #include <sstream>
 
 #include "platform/cp437.h"
 #include "platform/error.h"
+#include "platform/keys.h"
 #include "platform/numbers.h"
 #include "platform/png.h"
 
@@ -19,8 +19,6 @@ namespace {
 
 constexpr double restSeconds = 2.0;        // `idle`: this long at rest
 constexpr double idleLimitSeconds = 3600;  // and at most this long to get there
-
-std::string extended(char scanCode) { return std::string(1, '\0') + scanCode; }
 
 }  // namespace
 
@@ -183,18 +181,7 @@ void HeadlessHost::printTones() {
 }
 
 std::string HeadlessHost::keyString(const std::string& name) {
-    static const std::map<std::string, std::string> named = {
-        {"up", extended('H')},    {"down", extended('P')}, {"left", extended('K')},
-        {"right", extended('M')}, {"home", extended('G')}, {"end", extended('O')},
-        {"pgup", extended('I')},  {"pgdn", extended('Q')}, {"ins", extended('R')},
-        {"del", extended('S')},   {"f1", extended(';')},   {"f2", extended('<')},
-        {"f3", extended('=')},    {"f4", extended('>')},   {"f5", extended('?')},
-        {"f6", extended('@')},    {"f7", extended('A')},   {"f8", extended('B')},
-        {"f9", extended('C')},    {"f10", extended('D')},  {"esc", "\x1b"},
-        {"enter", "\r"},          {"backspace", "\b"},     {"tab", "\t"},
-        {"space", " "},
-    };
-    if (const auto found = named.find(name); found != named.end()) return found->second;
+    if (std::string named = namedKey(name); !named.empty()) return named;
     if (name.rfind("code:", 0) == 0 && name.size() > 5) {
         const std::string digits = name.substr(5);
         if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 3) {
@@ -203,9 +190,10 @@ std::string HeadlessHost::keyString(const std::string& name) {
         const int code = std::stoi(digits);
         return code <= 255 ? std::string(1, static_cast<char>(code)) : std::string();
     }
-    const std::string bytes = utf8ToCp437(name);
-    if (bytes.size() == 1 && static_cast<std::uint8_t>(bytes[0]) > 32) return bytes;
-    return {};
+    // One printable character, as a host's text input types it.
+    std::size_t end = 0;
+    const char32_t c = name.empty() ? U' ' : decodeUtf8(name, end);
+    return end == name.size() && c > U' ' ? typedKey(c) : std::string();
 }
 
 }  // namespace vt3

@@ -25,6 +25,7 @@
 
 #include "platform/cp437.h"
 #include "platform/error.h"
+#include "platform/keys.h"
 #include "platform/palette.h"
 #include "platform/png.h"
 #include "platform/square_wave.h"
@@ -42,14 +43,39 @@ constexpr int audioBufferSamples = 480;
 constexpr double audioIdleSeconds = 3;  // of silence before the device is closed
 constexpr double speakerVolume = 0.2;   // of full scale: loud enough, never harsh
 
-// The extended key strings: code 0 and the key's scan-code letter.
-std::string extendedKey(char scanLetter) { return std::string(1, '\0') + scanLetter; }
+// The PC keys that type no character, by the names of platform/keys.h.
+// Printable keys (the space bar too) come as text input.
+struct SdlKeyName {
+    SDL_Keycode sym;
+    const char* name;
+};
+constexpr SdlKeyName sdlKeyNames[] = {
+    {SDLK_UP, "up"},        {SDLK_DOWN, "down"},      {SDLK_LEFT, "left"},
+    {SDLK_RIGHT, "right"},  {SDLK_HOME, "home"},      {SDLK_END, "end"},
+    {SDLK_PAGEUP, "pgup"},  {SDLK_PAGEDOWN, "pgdn"},  {SDLK_INSERT, "ins"},
+    {SDLK_DELETE, "del"},   {SDLK_F1, "f1"},          {SDLK_F2, "f2"},
+    {SDLK_F3, "f3"},        {SDLK_F4, "f4"},          {SDLK_F5, "f5"},
+    {SDLK_F6, "f6"},        {SDLK_F7, "f7"},          {SDLK_F8, "f8"},
+    {SDLK_F9, "f9"},        {SDLK_F10, "f10"},        {SDLK_ESCAPE, "esc"},
+    {SDLK_RETURN, "enter"}, {SDLK_KP_ENTER, "enter"}, {SDLK_BACKSPACE, "backspace"},
+    {SDLK_TAB, "tab"},
+};
+// The keypad's second meaning, with Num Lock off (with it on, the digits
+// arrive as text).
+constexpr SdlKeyName keypadKeyNames[] = {
+    {SDLK_KP_8, "up"},   {SDLK_KP_2, "down"},     {SDLK_KP_4, "left"}, {SDLK_KP_6, "right"},
+    {SDLK_KP_7, "home"}, {SDLK_KP_1, "end"},      {SDLK_KP_9, "pgup"}, {SDLK_KP_3, "pgdn"},
+    {SDLK_KP_0, "ins"},  {SDLK_KP_PERIOD, "del"},
+};
 
-// A typed character in code page 437, or -1 when the PC has no such key.
-// Control codes are keys of their own (Enter, Esc, ...), never typed text.
-int typedCharacter(char32_t c) {
-    int code = unicodeToCp437(c);
-    return code >= 0x20 ? code : -1;
+// The name of a key that types no character, or nullptr.
+const char* keyName(SDL_Keycode sym, Uint16 mod) {
+    if (!(mod & KMOD_NUM))
+        for (const SdlKeyName& k : keypadKeyNames)
+            if (k.sym == sym) return k.name;
+    for (const SdlKeyName& k : sdlKeyNames)
+        if (k.sym == sym) return k.name;
+    return nullptr;
 }
 
 class SdlHost final : public Host {
@@ -333,9 +359,9 @@ bool SdlHost::handleEvent(const SDL_Event& event, KeySink& keys) {
             bool any = false;
             std::string_view text = event.text.text;
             for (std::size_t pos = 0; pos < text.size();) {
-                int c = typedCharacter(decodeUtf8(text, pos));
-                if (c < 0) continue;
-                keys.keyPressed(std::string(1, static_cast<char>(c)));
+                const std::string key = typedKey(decodeUtf8(text, pos));
+                if (key.empty()) continue;
+                keys.keyPressed(key);
                 any = true;
             }
             return any;
@@ -359,53 +385,9 @@ bool SdlHost::handleKeyDown(const SDL_KeyboardEvent& key, KeySink& keys) {
         return false;
     }
 
-    std::string pressed;
-    // The keypad's second meaning, with Num Lock off (with it on, the digits
-    // arrive as text).
-    if (!(mod & KMOD_NUM)) {
-        switch (sym) {
-            case SDLK_KP_8: sym = SDLK_UP; break;
-            case SDLK_KP_2: sym = SDLK_DOWN; break;
-            case SDLK_KP_4: sym = SDLK_LEFT; break;
-            case SDLK_KP_6: sym = SDLK_RIGHT; break;
-            case SDLK_KP_7: sym = SDLK_HOME; break;
-            case SDLK_KP_1: sym = SDLK_END; break;
-            case SDLK_KP_9: sym = SDLK_PAGEUP; break;
-            case SDLK_KP_3: sym = SDLK_PAGEDOWN; break;
-            case SDLK_KP_0: sym = SDLK_INSERT; break;
-            case SDLK_KP_PERIOD: sym = SDLK_DELETE; break;
-            default: break;
-        }
-    }
-    switch (sym) {
-        case SDLK_UP: pressed = extendedKey('H'); break;
-        case SDLK_DOWN: pressed = extendedKey('P'); break;
-        case SDLK_LEFT: pressed = extendedKey('K'); break;
-        case SDLK_RIGHT: pressed = extendedKey('M'); break;
-        case SDLK_HOME: pressed = extendedKey('G'); break;
-        case SDLK_END: pressed = extendedKey('O'); break;
-        case SDLK_PAGEUP: pressed = extendedKey('I'); break;
-        case SDLK_PAGEDOWN: pressed = extendedKey('Q'); break;
-        case SDLK_INSERT: pressed = extendedKey('R'); break;
-        case SDLK_DELETE: pressed = extendedKey('S'); break;
-        case SDLK_F1: pressed = extendedKey(';'); break;
-        case SDLK_F2: pressed = extendedKey('<'); break;
-        case SDLK_F3: pressed = extendedKey('='); break;
-        case SDLK_F4: pressed = extendedKey('>'); break;
-        case SDLK_F5: pressed = extendedKey('?'); break;
-        case SDLK_F6: pressed = extendedKey('@'); break;
-        case SDLK_F7: pressed = extendedKey('A'); break;
-        case SDLK_F8: pressed = extendedKey('B'); break;
-        case SDLK_F9: pressed = extendedKey('C'); break;
-        case SDLK_F10: pressed = extendedKey('D'); break;
-        case SDLK_ESCAPE: pressed = "\x1b"; break;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: pressed = "\r"; break;
-        case SDLK_BACKSPACE: pressed = "\b"; break;
-        case SDLK_TAB: pressed = "\t"; break;
-        default: return false;  // printable keys come as text input
-    }
-    keys.keyPressed(pressed);
+    const char* name = keyName(sym, mod);
+    if (!name) return false;
+    keys.keyPressed(namedKey(name));
     return true;
 }
 

@@ -1,0 +1,21 @@
+// The PC keyboard's keys as pollKey returns them. Every host maps its own
+// key codes to these names, so the extended-key table lives here once.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vt3 {
+
+// The key string of a key that types no character, by its name: up down
+// left right home end pgup pgdn ins del f1 ... f10 (code 0 and the key's
+// scan-code letter), esc enter backspace tab (their control characters) and
+// space. "" for any other name.
+std::string namedKey(std::string_view name);
+
+// The key string of a typed character: its code page 437 code. "" when the
+// code page lacks it, and for control characters, which only named keys
+// type.
+std::string typedKey(char32_t c);
+
+}  // namespace vt3
