@@ -28,6 +28,7 @@
 #include "platform/keys.h"
 #include "platform/palette.h"
 #include "platform/png.h"
+#include "platform/sample_scheduler.h"
 #include "platform/square_wave.h"
 
 namespace vt3 {
@@ -142,19 +143,14 @@ private:
     bool exitAfterFirstFrame_ = false;
     bool keyWaitEntered_ = false;
 
-    // The speaker. Sample n of the device plays (roughly) at host time
-    // audioStart_ + n / rate - latency; a sound is placed at its time plus the
-    // latency so that one scheduled "now" never lies partly in the past.
+    // The speaker: the scheduler turns sounds into spans of the wave, which
+    // the device's thread plays.
     SDL_AudioDeviceID audioDevice_ = 0;  // 0 while closed
     bool audioUp_ = false;               // there is a device to open
     bool keepAudioOpen_ = false;
-    std::mutex audioMutex_;  // guards the members below
+    SampleScheduler scheduler_;
+    std::mutex audioMutex_;  // guards the wave
     SquareWave wave_{audioRate, speakerVolume * 32767};
-    int bufferSamples_ = audioBufferSamples;
-    double audioStart_ = 0;
-    std::int64_t anchorSamples_ = 0;  // sample index of host time audioStart_
-    double lastEndTime_ = -1;         // host time where the last sound ends
-    std::int64_t lastEndSample_ = 0;  // and its sample index
 };
 
 SdlHost::~SdlHost() {
@@ -254,10 +250,8 @@ void SdlHost::openAudio() {
     {
         std::lock_guard lock(audioMutex_);
         wave_.reset(have.freq);
-        bufferSamples_ = std::max<int>(have.samples, 64);
-        anchorSamples_ = 2 * static_cast<std::int64_t>(bufferSamples_);  // the latency: two buffers
-        lastEndTime_ = -1;
-        audioStart_ = now();
+        // The latency: two buffers.
+        scheduler_.start(now(), have.freq, 2 * std::max<int>(have.samples, 64));
     }
     audioDevice_ = device;
     SDL_PauseAudioDevice(audioDevice_, 0);
@@ -272,8 +266,7 @@ double SdlHost::closeAudioWhenQuiet(double t) {
     {
         std::lock_guard lock(audioMutex_);
         if (!wave_.silent()) return t + audioIdleSeconds;
-        closeAt = std::max(lastEndTime_, audioStart_) + 2.0 * bufferSamples_ / wave_.sampleRate() +
-                  audioIdleSeconds;
+        closeAt = scheduler_.heardBy() + audioIdleSeconds;
     }
     if (t < closeAt) return closeAt;
     SDL_CloseAudioDevice(audioDevice_);  // not under the lock: the callback may want it
@@ -522,31 +515,7 @@ void SdlHost::sound(const Sound& s) {
     if (!audioDevice_ && audioUp_) openAudio();
     if (!audioDevice_) return;
     std::lock_guard lock(audioMutex_);
-    const std::int64_t latency = 2 * static_cast<std::int64_t>(bufferSamples_);
-    const std::int64_t audioPosition = wave_.position();
-    const std::int64_t length = std::llround((s.end - s.start) * wave_.sampleRate());
-    if (length <= 0) return;
-    std::int64_t begin =
-        std::llround((s.start - audioStart_) * wave_.sampleRate()) + anchorSamples_;
-    // A sound that follows the one before as soon as the program woke up
-    // joins it: the wake-up's lateness must not cut the wave.
-    // (A rest in a tune is longer: 1/8 of the shortest note at the fastest tempo.)
-    if (s.start >= lastEndTime_ && s.start - lastEndTime_ <= 0.0015 &&
-        lastEndSample_ >= audioPosition) {
-        begin = lastEndSample_;
-    } else if (begin < audioPosition) {
-        // The device's clock runs ahead of ours: everything from here on
-        // moves later, so that nothing starts in the past.
-        anchorSamples_ += audioPosition + latency - begin;
-        begin = audioPosition + latency;
-    } else if (wave_.silent() && s.start <= now() + 0.001 && begin > audioPosition + 3 * latency) {
-        // It runs behind: after a silence, come back to the usual latency.
-        anchorSamples_ -= begin - (audioPosition + latency);
-        begin = audioPosition + latency;
-    }
-    wave_.add({begin, begin + length, s.hz});
-    lastEndTime_ = s.end;
-    lastEndSample_ = begin + length;
+    if (auto span = scheduler_.place(s, wave_.position(), wave_.silent(), now())) wave_.add(*span);
 }
 
 void SDLCALL SdlHost::audioCallback(void* self, Uint8* stream, int len) {
