@@ -26,6 +26,7 @@
 #include "platform/cp437.h"
 #include "platform/error.h"
 #include "platform/keys.h"
+#include "platform/letterbox.h"
 #include "platform/palette.h"
 #include "platform/png.h"
 #include "platform/sample_scheduler.h"
@@ -446,13 +447,8 @@ void SdlHost::blit(double t) {
     if (!window) return;
 
     // The largest 4:3 rectangle in the window, centred; the rest is black.
-    SDL_Rect dst{0, 0, window->w, window->h};
-    if (window->w * 3 > window->h * 4)
-        dst.w = window->h * 4 / 3;
-    else
-        dst.h = window->w * 3 / 4;
-    dst.x = (window->w - dst.w) / 2;
-    dst.y = (window->h - dst.h) / 2;
+    const Rect box = letterbox(window->w, window->h);
+    SDL_Rect dst{box.x, box.y, box.w, box.h};
     SDL_Rect bars[4] = {{0, 0, window->w, dst.y},
                         {0, dst.y + dst.h, window->w, window->h - dst.y - dst.h},
                         {0, dst.y, dst.x, dst.h},
@@ -468,8 +464,8 @@ void SdlHost::blit(double t) {
 
         // Sharp pixels first: the smallest whole factor per axis that reaches
         // the target, then a smooth stretch down to it.
-        int fx = std::max(1, (dst.w + w - 1) / w);
-        int fy = std::max(1, (dst.h + h - 1) / h);
+        const int fx = wholeScale(w, dst.w);
+        const int fy = wholeScale(h, dst.h);
         Uint32 format = window->format->BytesPerPixel == 4 ? window->format->format
                                                            : Uint32{SDL_PIXELFORMAT_XRGB8888};
         if (!ensureSurface(scaled_, w * fx, h * fy, format)) return;
