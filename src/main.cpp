@@ -218,6 +218,8 @@ int main(int argc, char** argv) {
     SdlOptions sdlOptions;
     sdlOptions.fullscreen = options.fullscreen;
     sdlOptions.screenshotDir = userDir;
+    // For the start-up benchmark (scripts/bench).
+    sdlOptions.exitAfterFirstFrame = std::getenv("VT3_EXIT_AFTER_FIRST_FRAME") != nullptr;
     std::string why;
     host = openSdlHost(sdlOptions, why);
     if (!host) {

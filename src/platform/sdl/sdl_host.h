@@ -13,6 +13,7 @@ namespace vt3 {
 struct SdlOptions {
     bool fullscreen = false;
     std::filesystem::path screenshotDir;  // where F12 writes its PNG files
+    bool exitAfterFirstFrame = false;     // end once the first key wait's picture is up
 };
 
 // Opens the window and the audio device (running silent, with a notice on
