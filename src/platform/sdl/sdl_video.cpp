@@ -2,6 +2,8 @@
 // nearest-neighbour upscale, then a smooth stretch into the letterbox.
 #include "platform/sdl/sdl_video.h"
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
 #include <cstring>
 #include <ctime>
@@ -105,6 +107,26 @@ bool Video::showIfDue(double t) {
     return true;
 }
 
+// SDL takes a window that has asked for fullscreen to be as large as the
+// display before the window manager has granted it, and keeps thinking so
+// when none ever does (none runs, or it has no fullscreen): the surface is
+// then larger than the window, which shows only its top left. The X server
+// knows the window's real size.
+SDL_Rect Video::visibleArea(const SDL_Surface& window) const {
+    SDL_Rect area{0, 0, window.w, window.h};
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(VT3_HAVE_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    XWindowAttributes attributes;
+    if (SDL_GetWindowWMInfo(window_.get(), &info) && info.subsystem == SDL_SYSWM_X11 &&
+        XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes)) {
+        area.w = std::min(area.w, attributes.width);
+        area.h = std::min(area.h, attributes.height);
+    }
+#endif
+    return area;
+}
+
 void Video::show(double t) {
     framePending_ = false;
     lastShown_ = t;
@@ -112,8 +134,9 @@ void Video::show(double t) {
     if (!window) return;
 
     // The largest 4:3 rectangle in the window, centred; the rest is black.
-    const Rect box = letterbox(window->w, window->h);
-    const SDL_Rect dst{box.x, box.y, box.w, box.h};
+    const SDL_Rect area = visibleArea(*window);
+    const Rect box = letterbox(area.w, area.h);
+    const SDL_Rect dst{area.x + box.x, area.y + box.y, box.w, box.h};
     const SDL_Rect bars[4] = {
         {0, 0, window->w, dst.y},
         {0, dst.y + dst.h, window->w, window->h - dst.y - dst.h},

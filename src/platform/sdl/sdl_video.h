@@ -40,6 +40,8 @@ public:
 private:
     void show(double t);
     void updateRefreshRate();
+    // The part of the window surface that the window really shows.
+    SDL_Rect visibleArea(const SDL_Surface& window) const;
 
     PcView* pc_ = nullptr;
     WindowPtr window_;
