@@ -188,10 +188,9 @@ TEST_F(LevelsTest, PortalsLeadToTheLastOtherPortalInReadingOrder) {
 
 TEST_F(LevelsTest, ASinglePortalLetsTheBallOutOfItself) {
     const auto level = load("portal_one.lev");
-    const BallStep jump = ballStep(level.board, 9, 9, Right);
+    const BallStep jump = ballStep(level.board, {9, 9}, Right);
     ASSERT_EQ(jump.kind, BallStep::Jump);
-    EXPECT_EQ(jump.exitColumn, 10);
-    EXPECT_EQ(jump.exitRow, 9);
+    EXPECT_EQ(jump.exit, (Cell{10, 9}));
     // The wall after the portal stops the ball on it; it can roll off again.
     expectEnd(levels::followMove(level.board, level.start, Right), MoveEnd::Rest, {10, 9});
     expectEnd(levels::followMove(level.board, {10, 9}, Left), MoveEnd::Rest, {1, 9});
@@ -212,7 +211,7 @@ TEST_F(LevelsTest, AFunnelColumnLetsTheBallThroughOneWayOnly) {
     const auto level = load("funnels.lev");
     expectEnd(levels::followMove(level.board, level.start, Up), MoveEnd::Rest, {10, 4});
     expectEnd(levels::followMove(level.board, {10, 4}, Down), MoveEnd::Rest, {10, 9});
-    const BallStep outOfFunnel = ballStep(level.board, 10, 11, Up);
+    const BallStep outOfFunnel = ballStep(level.board, {10, 11}, Up);
     EXPECT_EQ(outOfFunnel.kind, BallStep::Roll);
     EXPECT_TRUE(outOfFunnel.funnelTone);
 }

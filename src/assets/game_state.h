@@ -25,6 +25,13 @@ enum TileCode : std::uint8_t {
     FunnelRight = 12,
 };
 
+// One cell of the board, counted from 0 at the top left.
+struct Cell {
+    int column = 0;
+    int row = 0;
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+
 // 32 x 21 cells: columns -1 to 30 and rows -1 to 19. A level fills the play
 // area, columns 0 to 29 and rows 0 to 18; the ring around it stays Empty so
 // that looking at the neighbour of an edge cell stays inside the storage.

@@ -10,9 +10,14 @@ namespace {
 
 void drawBall() { drawSprite(game.ballColumn * 10, game.ballRow * 10, game.ballSprite); }
 
-void moveBallTo(int column, int row) {
-    game.ballColumn = static_cast<float>(column);
-    game.ballRow = static_cast<float>(row);
+void moveBallTo(Cell c) {
+    game.ballColumn = static_cast<float>(c.column);
+    game.ballRow = static_cast<float>(c.row);
+}
+
+Cell ballCell() {
+    return {static_cast<int>(wholeNumber(game.ballColumn)),
+            static_cast<int>(wholeNumber(game.ballRow))};
 }
 
 }  // namespace
@@ -30,24 +35,23 @@ bool levelHasBall() {
 
 MoveOutcome moveBall(Direction d) {
     for (;;) {
-        const BallStep step = ballStep(game.board, static_cast<int>(wholeNumber(game.ballColumn)),
-                                       static_cast<int>(wholeNumber(game.ballRow)), d);
+        const BallStep step = ballStep(game.board, ballCell(), d);
         switch (step.kind) {
             case BallStep::Roll:
                 if (step.funnelTone) playTone(4500, 1);
                 drawBall();
-                moveBallTo(step.column, step.row);
+                moveBallTo(step.cell);
                 drawBall();
                 stepDelay();
                 break;
             case BallStep::Trap: return FellInTrap;
             case BallStep::Goal:
                 drawBall();
-                moveBallTo(step.column, step.row);
+                moveBallTo(step.cell);
                 return ReachedGoal;
             case BallStep::Jump:
                 drawBall();
-                moveBallTo(step.column, step.row);
+                moveBallTo(step.cell);
                 teleportBall(d);
                 break;
             case BallStep::Stop: playTone(37, 1); return Stopped;
@@ -57,18 +61,14 @@ MoveOutcome moveBall(Direction d) {
 
 void teleportBall(Direction d) {
     (void)d;  // the movement goes on in the same direction from the exit
-    const int entryColumn = static_cast<int>(wholeNumber(game.ballColumn));
-    const int entryRow = static_cast<int>(wholeNumber(game.ballRow));
+    const Cell entry = ballCell();
     drawBall();
     playTone(100, 1);
     stepDelay();
     drawBall();
     // The exit is the last portal in reading order other than the entry
     // (the entry itself when there is no other).
-    int exitColumn = entryColumn;
-    int exitRow = entryRow;
-    portalExit(game.board, entryColumn, entryRow, exitColumn, exitRow);
-    moveBallTo(exitColumn, exitRow);
+    moveBallTo(portalExit(game.board, entry));
     drawBall();
     stepDelay();
 }

@@ -42,19 +42,17 @@ TileCode cellAhead(const Board& board, int column, int row, Direction d) {
     return board.at(nextColumn, nextRow);
 }
 
-BallStep ballStep(const Board& board, int column, int row, Direction d) {
+BallStep ballStep(const Board& board, Cell from, Direction d) {
     BallStep step;
-    step.column = column + columnStep(d);
-    step.row = row + rowStep(d);
-    const TileCode current = board.at(column, row);
-    switch (effectOf(cellAhead(board, column, row, d), d)) {
+    step.cell = {from.column + columnStep(d), from.row + rowStep(d)};
+    const TileCode current = board.at(from.column, from.row);
+    switch (effectOf(cellAhead(board, from.column, from.row, d), d)) {
         case CellEffect::Roll:
             // The trap test looks at the cell the ball stands on, and only when
             // it is about to roll on.
             if (current == HiddenTrap) {
                 step.kind = BallStep::Trap;
-                step.column = column;
-                step.row = row;
+                step.cell = from;
             } else {
                 step.kind = BallStep::Roll;
                 step.funnelTone = current == matchingFunnel(d);
@@ -63,29 +61,25 @@ BallStep ballStep(const Board& board, int column, int row, Direction d) {
         case CellEffect::Goal: step.kind = BallStep::Goal; break;
         case CellEffect::Portal:
             step.kind = BallStep::Jump;
-            portalExit(board, step.column, step.row, step.exitColumn, step.exitRow);
+            step.exit = portalExit(board, step.cell);
             break;
         case CellEffect::Stop:
             step.kind = BallStep::Stop;
-            step.atEdge = !Board::inPlayArea(step.column, step.row);
-            step.column = column;
-            step.row = row;
+            step.atEdge = !Board::inPlayArea(step.cell.column, step.cell.row);
+            step.cell = from;
             break;
     }
     return step;
 }
 
-void portalExit(const Board& board, int column, int row, int& exitColumn, int& exitRow) {
-    exitColumn = column;
-    exitRow = row;
+Cell portalExit(const Board& board, Cell entry) {
+    Cell exit = entry;
     for (int y = 0; y < Board::rows; ++y) {
         for (int x = 0; x < Board::columns; ++x) {
-            if (board.at(x, y) == Portal && !(x == column && y == row)) {
-                exitColumn = x;
-                exitRow = y;
-            }
+            if (board.at(x, y) == Portal && !(Cell{x, y} == entry)) exit = {x, y};
         }
     }
+    return exit;
 }
 
 }  // namespace vt3

@@ -31,29 +31,29 @@ int rowStep(Direction d);
 // screen.
 TileCode cellAhead(const Board& board, int column, int row, Direction d);
 
-// One step of a rolling ball from (column, row) in direction d: what the
-// next cell does to it and where the ball goes. The game's moveBall and the
-// level tool's solver both follow the ball with this.
+// One step of a rolling ball from a cell in direction d: what the next cell
+// does to it and where the ball goes. The game's moveBall and the level
+// tool's solver both follow the ball with this.
 struct BallStep {
     enum Kind {
-        Roll,  // into the next cell (column, row), and on
-        Trap,  // the ball stands on a hidden trap and would roll on: sprung
-        Goal,  // into the goal at (column, row): the level is done
-        Jump,  // into the portal at (column, row), out at (exitColumn, exitRow)
-        Stop,  // the ball stays; atEdge when the board's edge stopped it
+        Roll,  // into the next cell, `cell`, and on
+        Trap,  // the ball stands on a hidden trap at `cell` and would roll on: sprung
+        Goal,  // into the goal at `cell`: the level is done
+        Jump,  // into the portal at `cell`, out at `exit`
+        Stop,  // the ball stays at `cell`; atEdge when the board's edge stopped it
     };
     Kind kind = Stop;
-    int column = 0, row = 0;
-    int exitColumn = 0, exitRow = 0;
+    Cell cell;
+    Cell exit;
     bool funnelTone = false;  // Roll out of the matching funnel
     bool atEdge = false;
 };
 
-BallStep ballStep(const Board& board, int column, int row, Direction d);
+BallStep ballStep(const Board& board, Cell from, Direction d);
 
-// The exit of a jump into the portal at (column, row): the last other portal
-// in reading order (rows top to bottom, columns left to right), or the entry
+// The exit of a jump into the portal at `entry`: the last other portal in
+// reading order (rows top to bottom, columns left to right), or the entry
 // portal itself when there is no other.
-void portalExit(const Board& board, int column, int row, int& exitColumn, int& exitRow);
+Cell portalExit(const Board& board, Cell entry);
 
 }  // namespace vt3

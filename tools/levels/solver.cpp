@@ -28,12 +28,12 @@ MoveEnd followMove(const Board& board, Cell from, Direction d) {
     Cell at = from;
     visited[indexOf(at)] = true;
     for (;;) {
-        const BallStep step = ballStep(board, at.column, at.row, d);
+        const BallStep step = ballStep(board, at, d);
         switch (step.kind) {
-            case BallStep::Roll: at = {step.column, step.row}; break;
-            case BallStep::Jump: at = {step.exitColumn, step.exitRow}; break;
-            case BallStep::Trap: return {MoveEnd::Trap, {step.column, step.row}, false};
-            case BallStep::Goal: return {MoveEnd::Goal, {step.column, step.row}, false};
+            case BallStep::Roll: at = step.cell; break;
+            case BallStep::Jump: at = step.exit; break;
+            case BallStep::Trap: return {MoveEnd::Trap, step.cell, false};
+            case BallStep::Goal: return {MoveEnd::Goal, step.cell, false};
             case BallStep::Stop: return {MoveEnd::Rest, at, step.atEdge};
         }
         if (visited[indexOf(at)]) return {MoveEnd::Endless, at, false};

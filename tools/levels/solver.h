@@ -12,11 +12,7 @@
 
 namespace vt3::levels {
 
-struct Cell {
-    int column = 0;
-    int row = 0;
-    friend bool operator==(const Cell&, const Cell&) = default;
-};
+using vt3::Cell;
 
 // Where one arrow press leaves the ball.
 struct MoveEnd {
