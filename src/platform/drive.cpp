@@ -40,6 +40,8 @@ std::optional<std::string> hostNameToCp437(const std::string& text) {
     return out;
 }
 
+}  // namespace
+
 // --- DOS names ----------------------------------------------------------------
 struct DosName {
     std::string name;  // at most 8 code page 437 bytes, a-z upper-cased
@@ -50,6 +52,8 @@ struct DosName {
         return name + std::string(8 - name.size(), ' ') + ext + std::string(3 - ext.size(), ' ');
     }
 };
+
+namespace {
 
 bool refusedInName(unsigned char c, bool wildcards) {
     if (c < 32) return true;
@@ -139,16 +143,70 @@ Resolved resolvePath(const std::string& dosPath) {
     return r;
 }
 
-// A file that the game names: its 8.3 name in C:\VT3.
-DosName resolveFile(const std::string& dosPath) {
+// A DOS path that names a file: where it stands and its 8.3 name. A path
+// that names a directory fails with `directoryError`.
+struct NamedFile {
+    Where where = Where::Vt3;
+    DosName name;
+};
+
+NamedFile resolveName(const std::string& dosPath, const char* directoryError) {
     const Resolved r = resolvePath(dosPath);
-    if (r.leaf.empty()) fail("File not found");
+    if (r.leaf.empty()) fail(directoryError);
     const auto name = foldName(r.leaf, true);
     if (!name) fail("Bad file name");
+    return {r.where, *name};
+}
+
+// A file that the game reads: its 8.3 name in C:\VT3.
+DosName resolveFile(const std::string& dosPath) {
+    const NamedFile f = resolveName(dosPath, "File not found");
     // The root holds only the directory VT3.
-    if (r.where == Where::Root)
-        fail(name->full() == "VT3" ? "Path/File access error" : "File not found");
-    return *name;
+    if (f.where == Where::Root)
+        fail(f.name.full() == "VT3" ? "Path/File access error" : "File not found");
+    return f.name;
+}
+
+// The host name a DOS name gets when the game makes the file.
+std::string hostName(const DosName& name) { return cp437ToUtf8(lowerAscii(name.full())); }
+
+// "dir PATTERN > FILE", the one command line understood.
+struct DirCommand {
+    std::string pattern;
+    std::string target;
+};
+
+// Blanks around the parts are free; nullopt for any other command line.
+std::optional<DirCommand> parseCommand(const std::string& s) {
+    std::size_t i = 0;
+    auto skipBlanks = [&] {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    };
+    // The next word, up to a blank or one of `stops`.
+    auto word = [&](const char* stops) {
+        const std::size_t start = i;
+        while (i < s.size() && s[i] != ' ' && s[i] != '\t' &&
+               std::string_view(stops).find(s[i]) == std::string_view::npos)
+            ++i;
+        return s.substr(start, i - start);
+    };
+    skipBlanks();
+    if (s.size() < i + 3 || lowerAscii(s.substr(i, 3)) != "dir") return std::nullopt;
+    i += 3;
+    if (i >= s.size() || (s[i] != ' ' && s[i] != '\t')) return std::nullopt;
+    skipBlanks();
+    DirCommand command;
+    command.pattern = word(">");
+    if (command.pattern.empty() || command.pattern[0] == '/') return std::nullopt;
+    skipBlanks();
+    if (i >= s.size() || s[i] != '>') return std::nullopt;
+    ++i;
+    if (i < s.size() && s[i] == '>') return std::nullopt;
+    skipBlanks();
+    command.target = word("");
+    skipBlanks();
+    if (command.target.empty() || i != s.size()) return std::nullopt;
+    return command;
 }
 
 // Calls visit(host path, DOS name) for every file of `dir` whose host name
@@ -339,22 +397,32 @@ Drive::~Drive() {
     }
 }
 
+fs::path Drive::writeTarget(const std::string& dosPath) const {
+    const NamedFile f = resolveName(dosPath, "Path/File access error");
+    if (f.where == Where::Root) fail("Path/File access error");  // the root is not ours to write
+    // Replace the user's own file under the host name it already has.
+    const auto existing = findIn(userDir_, f.name);
+    return existing ? *existing : userDir_ / hostName(f.name);
+}
+
 std::optional<fs::path> Drive::findForReading(const std::string& dosPath) const {
     try {
-        const DosName name = resolveFile(dosPath);
-        if (auto p = findIn(userDir_, name)) return p;
-        return findIn(gameDir_, name);
+        return findInLayers(resolveFile(dosPath));
     } catch (const RuntimeError&) {
         return std::nullopt;
     }
 }
 
+std::optional<fs::path> Drive::findInLayers(const DosName& name) const {
+    if (auto p = findIn(userDir_, name)) return p;
+    return findIn(gameDir_, name);
+}
+
 void Drive::openForReading(const std::string& dosPath) {
     if (file_) fail("File already open");
     const DosName name = resolveFile(dosPath);
-    std::optional<fs::path> host = findIn(userDir_, name);
-    if (!host) host = findIn(gameDir_, name);
-    if (!host) fail("File not found", gameDir_ / cp437ToUtf8(lowerAscii(name.full())));
+    const std::optional<fs::path> host = findInLayers(name);
+    if (!host) fail("File not found", gameDir_ / hostName(name));
     std::ifstream in(*host, std::ios::binary);
     if (!in) fail("Path/File access error", *host);
     std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -373,16 +441,9 @@ void Drive::openForReading(const std::string& dosPath) {
 
 void Drive::openForWriting(const std::string& dosPath) {
     if (file_) fail("File already open");
-    const Resolved r = resolvePath(dosPath);
-    if (r.leaf.empty()) fail("Path/File access error");
-    const auto name = foldName(r.leaf, true);
-    if (!name) fail("Bad file name");
-    if (r.where == Where::Root) fail("Path/File access error");  // the root is not ours to write
     auto f = std::make_unique<OpenFile>();
     f->writing = true;
-    // Replace the user's own file under the host name it already has.
-    const auto existing = findIn(userDir_, *name);
-    f->target = existing ? *existing : userDir_ / cp437ToUtf8(lowerAscii(name->full()));
+    f->target = writeTarget(dosPath);
     file_ = std::move(f);
 }
 
@@ -474,42 +535,15 @@ void Drive::closeAll() {
 }
 
 void Drive::runCommand(const std::string& commandLine) {
-    // Only "dir PATTERN > FILE" is understood; blanks around the parts are free.
-    const std::string& s = commandLine;
-    std::size_t i = 0;
-    auto skipBlanks = [&] {
-        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-    };
-    skipBlanks();
-    if (s.size() < i + 3 || lowerAscii(s.substr(i, 3)) != "dir") illegalFunctionCall();
-    i += 3;
-    if (i >= s.size() || (s[i] != ' ' && s[i] != '\t')) illegalFunctionCall();
-    skipBlanks();
-    const std::size_t patternStart = i;
-    while (i < s.size() && s[i] != ' ' && s[i] != '\t' && s[i] != '>') ++i;
-    const std::string pattern = s.substr(patternStart, i - patternStart);
-    if (pattern.empty() || pattern[0] == '/') illegalFunctionCall();
-    skipBlanks();
-    if (i >= s.size() || s[i] != '>') illegalFunctionCall();
-    ++i;
-    if (i < s.size() && s[i] == '>') illegalFunctionCall();
-    skipBlanks();
-    const std::size_t targetStart = i;
-    while (i < s.size() && s[i] != ' ' && s[i] != '\t') ++i;
-    const std::string target = s.substr(targetStart, i - targetStart);
-    skipBlanks();
-    if (target.empty() || i != s.size()) illegalFunctionCall();
-
+    const std::optional<DirCommand> command = parseCommand(commandLine);
+    if (!command) illegalFunctionCall();
     // The redirection's file exists, empty, before dir runs, as on DOS.
-    const Resolved t = resolvePath(target);
-    if (t.leaf.empty() || t.where == Where::Root) fail("Path/File access error");
-    const auto targetName = foldName(t.leaf, true);
-    if (!targetName) fail("Bad file name");
-    const auto existing = findIn(userDir_, *targetName);
-    const fs::path targetPath =
-        existing ? *existing : userDir_ / cp437ToUtf8(lowerAscii(targetName->full()));
-    replaceFile(targetPath, "");
+    const fs::path target = writeTarget(command->target);
+    replaceFile(target, "");
+    replaceFile(target, listing(command->pattern));
+}
 
+std::string Drive::listing(const std::string& pattern) const {
     std::string out =
         "\r\n Volume in drive C has no label\r\n Volume Serial Number is 1994-0322\r\n";
     std::optional<Resolved> dir;
@@ -530,10 +564,7 @@ void Drive::runCommand(const std::string& commandLine) {
         }
         templ = patternTemplate(leaf.empty() ? "*.*" : leaf);
     }
-    if (!dir || !templ) {
-        replaceFile(targetPath, out + "\r\nFile not found\r\n");
-        return;
-    }
+    if (!dir || !templ) return out + "\r\nFile not found\r\n";
     out +=
         dir->where == Where::Root ? " Directory of C:\\\r\n\r\n" : " Directory of C:\\VT3\r\n\r\n";
 
@@ -562,14 +593,11 @@ void Drive::runCommand(const std::string& commandLine) {
         ++count;
         bytes += e.size;
     }
-    if (count == 0) {
-        replaceFile(targetPath, out + "File not found\r\n");
-        return;
-    }
+    if (count == 0) return out + "File not found\r\n";
     char totals[120];
     std::snprintf(totals, sizeof totals, "%9d file(s) %10llu bytes\r\n%28llu bytes free\r\n\r\n",
                   count, bytes, bytesFree);
-    replaceFile(targetPath, out + lines + totals);
+    return out + lines + totals;
 }
 
 }  // namespace vt3

@@ -11,6 +11,8 @@
 
 namespace vt3 {
 
+struct DosName;
+
 class Drive {
 public:
     Drive(std::filesystem::path gameDir, std::filesystem::path userDir);
@@ -40,6 +42,14 @@ public:
 
 private:
     struct OpenFile;
+    // The host file of an 8.3 name: the user directory's, else the game
+    // directory's; nullopt when neither has it.
+    std::optional<std::filesystem::path> findInLayers(const DosName& name) const;
+    // The host file that a write to a DOS path replaces: always in the user
+    // directory, under the host name it has there already.
+    std::filesystem::path writeTarget(const std::string& dosPath) const;
+    // What "dir PATTERN" prints.
+    std::string listing(const std::string& pattern) const;
     // The open file, checked to be open for reading (or writing).
     OpenFile& openFile(bool writing) const;
 
