@@ -20,5 +20,5 @@ vt3_need_packages() {
 
 # What building the game needs: a compiler, CMake, SDL2, and the packages
 # whose code page 437 fonts are converted at build time.
-VT3_BUILD_PACKAGES=(g++ make cmake pkgconf zlib1g-dev libsdl2-dev libsdl2-gfx-dev console-data)
+VT3_BUILD_PACKAGES=(g++ make cmake pkgconf zlib1g-dev libsdl2-dev console-data)
 VT3_TEST_PACKAGES=(googletest libgtest-dev clang-format)

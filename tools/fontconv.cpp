@@ -1,5 +1,9 @@
-// vt3-fontconv: turns the 8 x 8 font of a C header (2048 hex bytes) and an
-// 8 x 16 PSF1 console font into fonts.cpp, so no glyph is ever typed in.
+// vt3-fontconv: turns PSF1 console fonts into fonts.cpp, so no glyph is ever
+// typed in. The 8 x 16 font is one code page 437 font; the 8 x 8 font is a
+// font of a code page close to 437 with the few code points where they differ
+// taken, glyph by glyph, from other 8 x 8 fonts.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -17,68 +21,49 @@ std::string readFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The header's array initialiser: every 0x.. number between the first '{'
-// and its '}', comments dropped first (they spell glyph codes in hex too).
-std::vector<std::uint8_t> parseHeaderFont(const std::string& path) {
-    std::string text = readFile(path);
-    std::string code;
-    for (std::size_t i = 0; i < text.size();) {
-        if (text.compare(i, 2, "/*") == 0) {
-            std::size_t end = text.find("*/", i + 2);
-            if (end == std::string::npos) throw std::runtime_error(path + ": unterminated comment");
-            i = end + 2;
-            code += ' ';
-        } else if (text.compare(i, 2, "//") == 0) {
-            i = text.find('\n', i);
-            if (i == std::string::npos) i = text.size();
-        } else {
-            code += text[i++];
-        }
-    }
-    std::size_t open = code.find('{');
-    std::size_t close = code.find('}', open);
-    if (open == std::string::npos || close == std::string::npos)
-        throw std::runtime_error(path + ": no array initialiser");
-    std::vector<std::uint8_t> bytes;
-    std::istringstream items(code.substr(open + 1, close - open - 1));
-    std::string item;
-    while (std::getline(items, item, ',')) {
-        std::size_t a = item.find_first_not_of(" \t\r\n");
-        if (a == std::string::npos) continue;  // the comma after the last byte
-        std::size_t b = item.find_last_not_of(" \t\r\n");
-        std::string number = item.substr(a, b - a + 1);
-        std::size_t used = 0;
-        unsigned long value = 0;
-        try {
-            value = std::stoul(number, &used, 0);
-        } catch (const std::exception&) {
-            used = 0;
-        }
-        if (used != number.size() || value > 255)
-            throw std::runtime_error(path + ": not a byte: " + number);
-        bytes.push_back(std::uint8_t(value));
-    }
-    if (bytes.size() != 256 * 8)
-        throw std::runtime_error(path + ": " + std::to_string(bytes.size()) +
-                                 " bytes, 2048 expected");
-    return bytes;
-}
-
 // PSF1: magic 0x36 0x04, mode (bit 0: 512 glyphs), height; glyphs follow in
 // code page order. The first 256 are the code page.
-std::vector<std::uint8_t> parsePsf(const std::string& path) {
+std::vector<std::uint8_t> parsePsf(const std::string& path, int wantedHeight) {
     std::string data = readFile(path);
     if (data.size() < 4 || std::uint8_t(data[0]) != 0x36 || std::uint8_t(data[1]) != 0x04)
         throw std::runtime_error(path + ": not a PSF1 font");
     int mode = std::uint8_t(data[2]);
     int height = std::uint8_t(data[3]);
-    if (height != 16)
-        throw std::runtime_error(path + ": glyphs are " + std::to_string(height) +
-                                 " rows, 16 expected");
+    if (height != wantedHeight)
+        throw std::runtime_error(path + ": glyphs are " + std::to_string(height) + " rows, " +
+                                 std::to_string(wantedHeight) + " expected");
+    const std::size_t rows = std::size_t(height);
     std::size_t glyphs = (mode & 1) ? 512 : 256;
-    if (data.size() < 4 + glyphs * 16)
+    if (data.size() < 4 + glyphs * rows)
         throw std::runtime_error(path + ": fewer glyphs than its header says");
-    return {data.begin() + 4, data.begin() + 4 + 256 * 16};
+    return {data.begin() + 4, data.begin() + 4 + std::ptrdiff_t(256 * rows)};
+}
+
+// A number written in decimal or with 0x, at most `limit`.
+std::size_t codeNumber(const std::string& text, std::size_t limit) {
+    std::size_t used = 0;
+    unsigned long value = 0;
+    try {
+        value = std::stoul(text, &used, 0);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (text.empty() || used != text.size() || value > limit)
+        throw std::runtime_error("not a code point: " + text);
+    return std::size_t(value);
+}
+
+// "CODE=FONT.psf:GLYPH": glyph GLYPH of the 8 x 8 font FONT.psf becomes CODE.
+void borrowGlyph(std::vector<std::uint8_t>& font, const std::string& spec) {
+    const std::size_t equals = spec.find('=');
+    const std::size_t colon = spec.rfind(':');
+    if (equals == std::string::npos || colon == std::string::npos || colon < equals)
+        throw std::runtime_error("not CODE=FONT.psf:GLYPH: " + spec);
+    const std::size_t code = codeNumber(spec.substr(0, equals), 255);
+    const std::size_t glyph = codeNumber(spec.substr(colon + 1), 255);
+    const auto donor = parsePsf(spec.substr(equals + 1, colon - equals - 1), 8);
+    std::copy_n(donor.begin() + std::ptrdiff_t(glyph * 8), 8,
+                font.begin() + std::ptrdiff_t(code * 8));
 }
 
 void writeArray(std::ostream& out, const char* name, const std::vector<std::uint8_t>& bytes,
@@ -99,27 +84,29 @@ void writeArray(std::ostream& out, const char* name, const std::vector<std::uint
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: vt3-fontconv FONT8X8.h FONT8X16.psf OUT.cpp\n");
+    if (argc < 4) {
+        std::fprintf(stderr,
+                     "usage: vt3-fontconv OUT.cpp FONT8X16.psf FONT8X8.psf "
+                     "[CODE=FONT.psf:GLYPH]...\n");
         return 2;
     }
     try {
-        auto small = parseHeaderFont(argv[1]);
-        auto tall = parsePsf(argv[2]);
+        auto tall = parsePsf(argv[2], 16);
+        auto small = parsePsf(argv[3], 8);
+        for (int i = 4; i < argc; ++i) borrowGlyph(small, argv[i]);
         std::ostringstream out;
-        out << "// Generated by vt3-fontconv from " << argv[1] << " and " << argv[2]
-            << "; do not edit.\n"
+        out << "// Generated by vt3-fontconv from console fonts; do not edit.\n"
             << "#include \"platform/font.h\"\n\nnamespace vt3 {\n\n";
         writeArray(out, "font8x8", small, 8);
         writeArray(out, "font8x16", tall, 16);
         out << "}  // namespace vt3\n";
-        std::ofstream file(argv[3], std::ios::binary);
+        std::ofstream file(argv[1], std::ios::binary);
         file << out.str();
         file.close();
-        if (!file) throw std::runtime_error(std::string("cannot write ") + argv[3]);
+        if (!file) throw std::runtime_error(std::string("cannot write ") + argv[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vt3-fontconv: %s\n", e.what());
-        std::remove(argv[3]);
+        std::remove(argv[1]);
         return 1;
     }
     return 0;
