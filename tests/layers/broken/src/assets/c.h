@@ -1,0 +1,5 @@
+// Breaks: SDL in game code.
+#pragma once
+#include <SDL.h>
+
+#include <string>

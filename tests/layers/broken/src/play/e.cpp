@@ -1,0 +1,3 @@
+// Breaks: play reaches into the desktop host.
+#include "platform/sdl/sdl_host.h"
+#include "screens/title.h"

@@ -1,0 +1,3 @@
+// Breaks: screens above play.
+#include "play/outcomes.h"
+#include "screens/screen.h"
