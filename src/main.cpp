@@ -13,13 +13,13 @@
 
 #include "assets/game_state.h"
 #include "assets/loader.h"
-#include "platform/data_dir.h"
 #include "platform/error.h"
 #include "platform/headless/headless_host.h"
 #include "platform/numbers.h"
 #include "platform/pc.h"
-#include "platform/temporary_dir.h"
 #include "play/play.h"
+#include "program/data_dir.h"
+#include "program/temporary_dir.h"
 #include "screens/title.h"
 #ifdef VT3_HAVE_SDL
 #include "platform/sdl/sdl_host.h"

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "program/temporary_dir.h"
 #include "run_vt3.h"
 
 namespace fs = std::filesystem;
@@ -60,10 +61,10 @@ TEST(BadData, EndsWithThePcsMessage) {
     };
     for (const Damage& c : cases) {
         SCOPED_TRACE(c.what);
-        ScratchDir data("data");
+        vt3::TemporaryDir data("vt3-data");
         fs::copy(VT3_SOURCE_DATA_DIR, data.path, fs::copy_options::recursive);
         c.damage(data.path);
-        ScratchDir home("home");
+        vt3::TemporaryDir home("vt3-home");
         const Vt3Run run = runVt3("--data '" + data.path.string() + "' --home '" +
                                       home.path.string() + "' --clock 10:00:00",
                                   c.script);
@@ -75,7 +76,7 @@ TEST(BadData, EndsWithThePcsMessage) {
 }
 
 TEST(BadData, SpeedIsSavedOnQuitInTheFormTheLoaderReads) {
-    ScratchDir home("home");
+    vt3::TemporaryDir home("vt3-home");
     const std::string options = "--home '" + home.path.string() + "'";
     for (const char* quit : {"q", "esc", "Q"}) {
         SCOPED_TRACE(quit);

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/error.h"
+#include "program/temporary_dir.h"
 
 namespace vt3 {
 namespace {
@@ -17,13 +18,15 @@ namespace {
 namespace fs = std::filesystem;
 
 struct DriveTest : ::testing::Test {
+    std::unique_ptr<vt3::TemporaryDir> scratch;
     fs::path root;
     fs::path game;
     fs::path user;
     std::unique_ptr<Drive> drive;
 
     void SetUp() override {
-        root = fs::temp_directory_path() / ("vt3-drive-" + std::to_string(std::random_device{}()));
+        scratch = std::make_unique<vt3::TemporaryDir>("vt3-drive");
+        root = scratch->path;
         game = root / "data";
         user = root / "home";
         fs::create_directories(game);
@@ -32,7 +35,7 @@ struct DriveTest : ::testing::Test {
     }
     void TearDown() override {
         drive.reset();
-        fs::remove_all(root);
+        scratch.reset();
     }
     static void put(const fs::path& p, const std::string& bytes) {
         std::ofstream(p, std::ios::binary) << bytes;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "program/temporary_dir.h"
+
 namespace vt3 {
 namespace {
 
@@ -19,19 +21,6 @@ namespace fs = std::filesystem;
 
 const fs::path artDir = fs::path(VT3_TOOLS_DIR) / "art";
 const fs::path dataDir = VT3_SOURCE_DATA_DIR;
-
-// A scratch folder that is removed again when the test ends.
-struct ScratchDir {
-    fs::path path;
-    ScratchDir() {
-        path = fs::temp_directory_path() /
-               ("vt3-gfxgen-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~ScratchDir() { fs::remove_all(path); }
-};
 
 std::vector<std::string> splitCrLf(const std::string& bytes) {
     std::vector<std::string> lines;
@@ -58,7 +47,7 @@ std::array<std::array<int, 10>, 10> spritePixels(const std::string& name) {
 }
 
 TEST(GfxGen, ArtFolderMakesExactlyTheShippedFiles) {
-    ScratchDir out;
+    const vt3::TemporaryDir out{"vt3-gfxgen"};
     std::vector<std::string> written = gfxgen::generateAll(artDir, out.path);
     std::set<std::string> made(written.begin(), written.end());
 

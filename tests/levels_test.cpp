@@ -14,6 +14,7 @@
 // The tool's library parts, built into the tests here (the tool's main()
 // stays out).
 #include "level_check.h"
+#include "program/temporary_dir.h"
 #include "run_vt3.h"
 #include "solver.h"
 
@@ -35,14 +36,12 @@ void writeBytes(const fs::path& path, const std::string& bytes) {
 // speed file: all the start-up loader needs, without the shipped pictures.
 // The colours tell the pictures apart on the screen.
 struct SpriteDir {
-    fs::path path;
+    vt3::TemporaryDir scratch{"vt3-levels-test"};
+    fs::path path = scratch.path;
     static constexpr int ballColour = 40;
     static constexpr int tileColour(int theme) { return 100 + theme; }
 
     SpriteDir() {
-        std::random_device rd;
-        path = fs::temp_directory_path() / ("vt3-levels-test-" + std::to_string(rd()));
-        fs::create_directories(path);
         const char* names[] = {"goall",   "goalr",   "goalu",   "goald",  "portal",
                                "funnelu", "funneld", "funnell", "funnelr"};
         sprite("ball", ballColour);
@@ -53,10 +52,6 @@ struct SpriteDir {
         for (int row = 0; row < 12; ++row) map += std::string(31, '0') + "\r\n";
         writeBytes(path / "screen.gfx", map);
         writeBytes(path / "speed.dat", " 0\r\n");
-    }
-    ~SpriteDir() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
     }
     void sprite(const std::string& name, int colour) const {
         char field[4];

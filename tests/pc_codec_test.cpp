@@ -14,6 +14,7 @@
 #include "platform/font.h"
 #include "platform/palette.h"
 #include "platform/png.h"
+#include "program/temporary_dir.h"
 
 namespace vt3 {
 namespace {
@@ -102,16 +103,14 @@ std::uint32_t big32(const std::string& s, std::size_t at) {
 }
 
 TEST(Png, WritesTheTrueColoursOfThePalette) {
-    std::random_device rd;
-    auto path =
-        std::filesystem::temp_directory_path() / ("vt3-png-test-" + std::to_string(rd()) + ".png");
+    const TemporaryDir scratch("vt3-png-test");
+    const auto path = scratch.path / "shot.png";
     const std::uint8_t indices[] = {1, 2, 15, 40, 0, 7};
     const Picture picture{3, 2, {std::begin(indices), std::end(indices)}};
     writePng(path, picture);
     std::ifstream in(path, std::ios::binary);
     std::string file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     in.close();
-    std::filesystem::remove(path);
 
     ASSERT_GT(file.size(), 33u);
     EXPECT_EQ(file.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/pc.h"
+#include "program/temporary_dir.h"
 #include "test_host.h"
 
 namespace vt3::test {
@@ -18,15 +19,15 @@ namespace vt3::test {
 class PcTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device rd;
-        dir = std::filesystem::temp_directory_path() / ("vt3-pc-test-" + std::to_string(rd()));
+        scratch = std::make_unique<TemporaryDir>("vt3-pc-test");
+        dir = scratch->path;
         std::filesystem::create_directories(dir / "game");
         std::filesystem::create_directories(dir / "user");
         makePc(host);
     }
     void TearDown() override {
         pc.reset();
-        std::filesystem::remove_all(dir);
+        scratch.reset();
     }
     void makePc(Host& h) {
         pc.reset();
@@ -46,6 +47,7 @@ protected:
     }
 
     TestHost host;
+    std::unique_ptr<TemporaryDir> scratch;
     std::filesystem::path dir;
     std::unique_ptr<Pc> pc;
 };

@@ -56,22 +56,4 @@ inline Vt3Run runVt3(const std::string& options, const std::string& script) {
     return run;
 }
 
-// A fresh directory under the system's temporary folder, removed at the end.
-struct ScratchDir {
-    std::filesystem::path path;
-    explicit ScratchDir(const std::string& name) {
-        static int serial = 0;
-        path = std::filesystem::temp_directory_path() /
-               ("vt3-" + name + "-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-};
-
 }  // namespace vt3::test

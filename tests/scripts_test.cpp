@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "program/temporary_dir.h"
 #include "run_vt3.h"
 
 namespace fs = std::filesystem;
@@ -49,7 +50,7 @@ TEST_P(Script, PrintsWhatIsExpected) {
     const std::string text = readFile(script);
     const std::string statusText = header(text, "status");
     const int expectedStatus = statusText.empty() ? 0 : std::atoi(statusText.c_str());
-    ScratchDir home("home");
+    vt3::TemporaryDir home("vt3-home");
     if (const std::string files = header(text, "home"); !files.empty()) {
         fs::copy(fs::path(VT3_TESTS_DIR) / files, home.path, fs::copy_options::recursive);
     }

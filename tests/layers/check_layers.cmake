@@ -1,7 +1,7 @@
 # Checks that the sources include down the layers only:
 #   main -> play -> screens -> assets -> platform,
 # that a host (a folder under src/platform) includes only the platform and
-# itself, that only the desktop host includes SDL and only the browser host
+# itself, that only the programs use their helpers (src/program), that only the desktop host includes SDL and only the browser host
 # Emscripten. The programs (src/*.cpp and the tools) join the layers and
 # hosts and are left alone.
 #
@@ -20,13 +20,13 @@ endif()
 get_filename_component(ROOT "${ROOT}" ABSOLUTE)
 
 # The layer of a file, from its path relative to ROOT: platform, host-<name>,
-# assets, screens, play or main; empty for files the check leaves alone.
+# assets, screens, play, program (the programs' own helpers) or main; empty for files the check leaves alone.
 function(layer_of path out)
   if(path MATCHES "^src/platform/([^/]+)/")
     set(layer "host-${CMAKE_MATCH_1}")
   elseif(path MATCHES "^src/platform/[^/]+$")
     set(layer platform)
-  elseif(path MATCHES "^src/(assets|screens|play)/")
+  elseif(path MATCHES "^src/(assets|screens|play|program)/")
     set(layer ${CMAKE_MATCH_1})
   elseif(path MATCHES "^src/[^/]+$")
     set(layer main)
@@ -41,6 +41,7 @@ set(below_platform "")
 set(below_assets platform)
 set(below_screens platform assets)
 set(below_play platform assets screens)
+set(below_program platform)
 
 set(breaks 0)
 file(GLOB_RECURSE files RELATIVE "${ROOT}" "${ROOT}/src/*.h" "${ROOT}/src/*.cpp")

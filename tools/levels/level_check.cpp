@@ -16,7 +16,7 @@
 #include "platform/error.h"
 #include "platform/headless/headless_host.h"
 #include "platform/pc.h"
-#include "platform/temporary_dir.h"
+#include "program/temporary_dir.h"
 
 namespace fs = std::filesystem;
 

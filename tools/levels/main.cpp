@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "level_check.h"
-#include "platform/data_dir.h"
 #include "platform/png.h"
+#include "program/data_dir.h"
 #include "solver.h"
 
 namespace fs = std::filesystem;
