@@ -185,6 +185,18 @@ int main(int argc, char** argv) {
     std::error_code error;
     if (!fs::is_directory(dataDir, error)) badUsage("no data directory at " + dataDir.string());
 
+    // The script is opened before anything is made on disk, so that a usage
+    // error leaves nothing behind.
+    std::ifstream scriptFile;
+    std::istream* script = &std::cin;
+    if (options.headless && options.script && options.script->string() != "-") {
+        if (fs::is_directory(*options.script, error))
+            badUsage("the script " + options.script->string() + " is a directory");
+        scriptFile.open(*options.script);
+        if (!scriptFile) badUsage("cannot read the script " + options.script->string());
+        script = &scriptFile;
+    }
+
     std::unique_ptr<TemporaryDir> scratchHome;
     fs::path userDir;
     if (options.home) {
@@ -200,14 +212,7 @@ int main(int argc, char** argv) {
         badUsage("cannot use " + userDir.string() + " as the home directory");
 
     std::unique_ptr<Host> host;
-    std::ifstream scriptFile;
     if (options.headless) {
-        std::istream* script = &std::cin;
-        if (options.script && options.script->string() != "-") {
-            scriptFile.open(*options.script);
-            if (!scriptFile) badUsage("cannot read the script " + options.script->string());
-            script = &scriptFile;
-        }
         host = std::make_unique<HeadlessHost>(*script, std::cout, options.clock,
                                               ScriptPrinters{stateLine, boardLines});
         // A script does not wait for a key after a run-time error.

@@ -101,5 +101,28 @@ TEST(BadData, SpeedIsSavedOnQuitInTheFormTheLoaderReads) {
     EXPECT_EQ(files, 2);  // speed.dat and the scratch directory listing
 }
 
+TEST(BadUsage, EndsWithStatusTwoAndLeavesNothingInTheTemporaryFolder) {
+    // The headless runner makes its scratch home in TMPDIR; a usage error must
+    // not leave it behind.
+    const vt3::TemporaryDir tmp("vt3-tmpdir");
+    const std::string vt3 = "TMPDIR='" + tmp.path.string() + "' '" + VT3_BINARY_DIR + "/vt3' ";
+    const struct {
+        const char* options;
+        const char* message;
+    } cases[] = {
+        {"--headless --script /nonexistent/a.script", "cannot read the script"},
+        {"--headless --script /", "is a directory"},
+        {"--headless --clock 25:00:00 --script -", "vt3:"},
+        {"--data /nonexistent --headless", "no data directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        const Vt3Run run = runCommandLine(vt3 + c.options + " </dev/null");
+        EXPECT_EQ(run.status, 2) << run.out;
+        EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+        EXPECT_TRUE(fs::is_empty(tmp.path));
+    }
+}
+
 }  // namespace
 }  // namespace vt3::test
