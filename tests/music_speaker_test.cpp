@@ -55,8 +55,9 @@ struct SpeakerTest : ::testing::Test {
         void keyPressed(const std::string&) override {}
     } noKeys;
     test::TestHost host;
-    Speaker speaker{host,
-                    [this](double deadline) { host.waitUntil(deadline, Wait::Time, noKeys); }};
+    Speaker speaker{[this] { return host.now(); },
+                    [this](double deadline) { host.waitUntil(deadline, Wait::Time, noKeys); },
+                    [this](const Sound& s) { host.sound(s); }};
 };
 
 TEST_F(SpeakerTest, ForegroundToneWaitsForTheOneBefore) {

@@ -3,6 +3,7 @@
 // the repeatable random numbers.
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "pc_fixture.h"
 
@@ -15,8 +16,13 @@ const std::string up = std::string(1, '\0') + "H";
 
 // The tick count at `sod` seconds after midnight, worked out by hand.
 long long ticksAt(double sod) { return (long long)std::floor(sod * 1193182.0 / 65536.0); }
-// The first host time in tick `tick`, given the host's start of day.
-double tickStart(long long tick, double sod) { return double(tick) * 65536.0 / 1193182.0 - sod; }
+// The first host time in tick `tick`, given the host's start of day (whole
+// timer counts, so worked out exactly).
+double tickStart(long long tick, double sod) {
+    return double(tick * 65536 - std::llround(sod * 1193182.0)) / 1193182.0;
+}
+// Half a count of the PC's timer: the PC's time is whole counts.
+constexpr double halfCount = 0.5 / 1193182.0;
 
 TEST_F(Input, TheClockCountsTicksSinceMidnightAndWrapsAtMidnight) {
     struct Case {
@@ -34,6 +40,7 @@ TEST_F(Input, TheClockCountsTicksSinceMidnightAndWrapsAtMidnight) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.secondsOfDay);
         host.secondsOfDay = c.secondsOfDay;
+        makePc(host);
         EXPECT_EQ(pc->ticksNow(), c.ticks);
         EXPECT_FLOAT_EQ(clockSeconds(), float(c.ticks * 65536.0 / 1193182.0));
     }
@@ -49,7 +56,8 @@ TEST_F(Input, SecondsBetweenTwoReadingsCountAcrossMidnight) {
 TEST_F(Input, ASpinOnTheClockSleepsTickByTick) {
     // The game's tenth-of-a-second pause: it ends on the second tick after
     // the start, in exactly that much time, with no busy reads.
-    host.time = 0.01;
+    countUp(100);  // 0.01 s
+    host.waits.clear();
     const long long start = ticksAt(host.secondsOfDay + host.time);
     int reads = 1;
     float began = clockSeconds();
@@ -70,18 +78,39 @@ TEST_F(Input, ASpinOnTheClockSleepsTickByTick) {
 }
 
 TEST_F(Input, AClockReadAfterAnyOtherOperationDoesNotSleep) {
-    host.time = 0.01;
+    countUp(100);
+    host.waits.clear();
+    const double at = host.time;
     clockSeconds();
     setTextColour(7);
     clockSeconds();
     numberText(1);
     clockSeconds();
-    EXPECT_EQ(host.time, 0.01);
+    EXPECT_EQ(host.time, at);
     EXPECT_TRUE(host.waits.empty());
 }
 
-TEST_F(Input, PollKeySleepsUntilTheNextTickAtMost) {
-    host.time = 0.01;
+TEST_F(Input, ThePcWaitsForEveryStartClocksFirstTickExactly) {
+    // Every second of the day as the start clock: the first tick comes on
+    // the timer count that begins it, found in one wait.
+    for (int second = 0; second < 86400; ++second) {
+        TestHost h;
+        h.secondsOfDay = second;
+        makePc(h);
+        const float first = clockSeconds();
+        const float next = clockSeconds();
+        ASSERT_EQ(h.waits.size(), 1u) << second;
+        const long long tick = ticksAt(second) + 1;
+        ASSERT_EQ(h.time, tickStart(tick, second)) << second;
+        ASSERT_EQ(next, float(double(tick % 1573040) * 65536.0 / 1193182.0)) << second;
+        ASSERT_NE(first, next) << second;
+    }
+    pc.reset();
+}
+
+TEST_F(Input, PollKeySleepsUntilTheNextTickOrAKey) {
+    countUp(100);
+    host.waits.clear();
     const double nextTick =
         tickStart(ticksAt(host.secondsOfDay + host.time) + 1, host.secondsOfDay);
     ASSERT_GT(nextTick, 0.011);
@@ -91,23 +120,36 @@ TEST_F(Input, PollKeySleepsUntilTheNextTickAtMost) {
     EXPECT_DOUBLE_EQ(host.waits[0].first, nextTick);
     EXPECT_DOUBLE_EQ(host.time, nextTick);
 
-    // A key typed before the next tick ends the sleep at once.
-    const double typed = host.time + 0.02;
+    // A program that does nothing but poll sleeps until a key comes, and
+    // the PC's clock stands at the moment the key came.
+    const double typed = host.time + 12.5;
     host.pressAt(typed, "x");
     EXPECT_EQ(pollKey(), "x");
-    EXPECT_DOUBLE_EQ(host.time, typed);
+    ASSERT_EQ(host.waits.size(), 2u);
+    EXPECT_TRUE(std::isinf(host.waits[1].first));
+    EXPECT_NEAR(host.time, typed, halfCount);
+    EXPECT_EQ(pc->ticksNow(), ticksAt(host.secondsOfDay + typed));
 
     // A key that is already due comes without any wait.
     host.pressAt(host.time, up);
-    const std::size_t waits = host.waits.size();
     EXPECT_EQ(pollKey(), up);
-    EXPECT_EQ(host.waits.size(), waits);
+    EXPECT_EQ(host.waits.size(), 2u);
+
+    // Any other operation between two polls brings back the sleep of one
+    // tick at most: the game's timed waits poll the keys and the clock in turn.
+    EXPECT_EQ(pollKey(), "");
+    clockSeconds();
+    EXPECT_EQ(pollKey(), "");
+    ASSERT_EQ(host.waits.size(), 4u);
+    EXPECT_FALSE(std::isinf(host.waits[2].first));
+    EXPECT_FALSE(std::isinf(host.waits[3].first));
 }
 
 TEST_F(Input, ThePictureIsPresentedBeforeAWaitOnlyWhenItChanged) {
     pollKey();
     const int first = host.presents;
     EXPECT_EQ(first, 1);  // the cleared start-up screen
+    clockSeconds();
     pollKey();
     countUp(10);
     EXPECT_EQ(host.presents, first);
@@ -152,8 +194,71 @@ TEST_F(Input, CountUpSleepsOneCountPerWholeNumber) {
         SCOPED_TRACE(c.limit);
         const double start = host.time;
         countUp(c.limit);
-        EXPECT_NEAR(host.time - start, c.seconds, 1e-12);
+        // Rounded up to a whole count of the timer: a delay never ends early.
+        EXPECT_GE(host.time - start, c.seconds);
+        EXPECT_LT(host.time - start, c.seconds + 2 * halfCount);
     }
+}
+
+// A host that wakes later than asked (by `late`, or by `stall` once), or
+// once too early for no reason.
+class UnpunctualHost : public TestHost {
+public:
+    double late = 0;
+    double stall = 0;
+    bool wakeEarlyOnce = false;
+    void waitUntil(double deadline, Wait kind, KeySink& sink) override {
+        if (wakeEarlyOnce) {
+            wakeEarlyOnce = false;
+            waits.emplace_back(deadline, kind);
+            time = (time + deadline) / 2;
+            return;
+        }
+        TestHost::waitUntil(deadline, kind, sink);
+        if (time >= deadline) time += late + std::exchange(stall, 0.0);
+    }
+};
+
+TEST_F(Input, LateWakeUpsDoNotAddUpAndAStallPausesThePc) {
+    UnpunctualHost h;
+    h.late = 0.010;
+    makePc(h);
+    for (int i = 0; i < 100; ++i) countUp(1000);  // 0.1 s each
+    // The PC's clock moved by what was asked, and the host's time is only
+    // the last wake-up's lateness behind it: the waits caught up.
+    const double asked = 100 * std::ceil(1000 * 0.0001 * 1193182.0) / 1193182.0;
+    EXPECT_NEAR(h.time, asked + 0.010, 1e-9);
+    EXPECT_EQ(pc->ticksNow(), ticksAt(h.secondsOfDay + asked));
+
+    // A stall of the host (5 s in one wait): the PC stands still through it,
+    // so the next waits end 5 s later on the host than they would have.
+    h.late = 0;
+    h.stall = 5;
+    countUp(1000);
+    const double stalled = h.time;
+    countUp(1000);
+    EXPECT_NEAR(h.time - stalled, 0.1, 1e-6);
+    EXPECT_EQ(pc->ticksNow(), ticksAt(h.secondsOfDay + asked + 0.2 + 1e-6));
+    pc.reset();
+}
+
+TEST_F(Input, AWakeUpForNothingIsNotSeenByTheGame) {
+    UnpunctualHost h;
+    makePc(h);
+    clockSeconds();
+    h.wakeEarlyOnce = true;
+    const float before = clockSeconds();  // sleeps until the next tick
+    EXPECT_EQ(h.waits.size(), 2u);        // woken halfway, then once more
+    EXPECT_EQ(before, float(double(ticksAt(h.secondsOfDay) + 1) * 65536.0 / 1193182.0));
+    pc.reset();
+}
+
+TEST_F(Input, AKeyDuringATimedWaitWaitsInTheBuffer) {
+    host.pressAt(0.05, "k");
+    countUp(1000);
+    EXPECT_EQ(pc->keysWaiting(), 1u);
+    EXPECT_NEAR(host.time, 0.1, 1.0 / 1193182.0);  // the delay was not cut short
+    EXPECT_EQ(pollKey(), "k");
 }
 
 class RecordingHost : public TestHost {

@@ -2,7 +2,9 @@
 // keys handed in at chosen times, and a record of every sound.
 #pragma once
 
+#include <cmath>
 #include <deque>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +27,8 @@ public:
     void poll(KeySink& sink) override { deliver(sink); }
     void waitUntil(double deadline, Wait kind, KeySink& sink) override {
         waits.emplace_back(deadline, kind);
+        if (std::isinf(deadline) && keys.empty())
+            throw std::logic_error("the PC waits for a key that never comes");
         if (kind == Wait::Key && !keys.empty() && keys.front().first < deadline) {
             if (keys.front().first > time) time = keys.front().first;
             deliver(sink);

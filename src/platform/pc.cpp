@@ -13,6 +13,7 @@
 #include "platform/error.h"
 #include "platform/font.h"
 #include "platform/numbers.h"
+#include "platform/pc_clock.h"
 #include "platform/screen_text.h"
 #include "platform/speaker.h"
 
@@ -33,7 +34,9 @@ int whole(float value) {
 }  // namespace
 
 struct Pc::Impl {
-    Impl(Pc& pc, Host& host) : pc(pc), host(host) { resetScreen(true); }
+    Impl(Pc& pc, Host& host) : pc(pc), host(host), clock(host.startSecondsOfDay(), host.now()) {
+        resetScreen(true);
+    }
 
     Pc& pc;
     Host& host;
@@ -56,9 +59,19 @@ struct Pc::Impl {
     unsigned long long keysArrived = 0;  // every key pressed, dropped ones too
 
     // --- clock ---
+    PcClock clock;
     unsigned long long serial = 0;  // one per operation
     unsigned long long lastClockSerial = ~0ULL;
-    long long lastClockTick = 0;
+    long long lastClockTick = 0;                     // ticks since the start day's midnight
+    unsigned long long emptyPollSerial = ~0ULL - 1;  // the last poll that found no key
+    // The wait under way, if any, and the keys that came during it.
+    struct Waiting {
+        bool active = false;
+        std::int64_t start = 0;
+        std::int64_t deadline = 0;
+        bool keyCame = false;
+        std::int64_t lastKey = 0;  // the count at which the last key came
+    } waiting;
 
     std::uint32_t randomState = 0x50000;
 
@@ -66,28 +79,41 @@ struct Pc::Impl {
 
     unsigned long long enter() { return ++serial; }
 
-    // ---------------------------------------------------------------- time
-    long long rawTicksAt(double hostTime) {
-        return (long long)std::floor((host.startSecondsOfDay() + hostTime) * Pc::ticksPerSecond);
-    }
-    long long rawTicks() { return rawTicksAt(host.now()); }
-    // The first host time at which the raw tick count reaches `tick`.
-    double timeOfTick(long long tick) {
-        double t = double(tick) / Pc::ticksPerSecond - host.startSecondsOfDay();
-        while (rawTicksAt(t) < tick) t = std::nextafter(t, std::numeric_limits<double>::infinity());
-        return t;
-    }
-    double nextTickTime() { return timeOfTick(rawTicks() + 1); }
-
     void presentIfChanged() {
         if (changed) {
             changed = false;
             host.present();
         }
     }
-    void sleepUntil(double deadline, Wait kind) {
+
+    // ---------------------------------------------------------------- time
+    // Lets the host's time pass until the PC's count `deadline` (PcClock::never:
+    // until a key), or with Wait::Key until a key comes. The PC's clock then
+    // stands exactly at the deadline, or at the moment the last key came.
+    void sleepUntilCount(std::int64_t deadline, Wait kind) {
         presentIfChanged();
-        host.waitUntil(deadline, kind, pc);
+        waiting = Waiting{true, clock.counts(), deadline, false, clock.counts()};
+        const double hostDeadline = clock.hostTime(deadline);
+        for (;;) {
+            host.waitUntil(hostDeadline, kind, pc);
+            if (kind == Wait::Key && waiting.keyCame) {
+                clock.moveTo(waiting.lastKey);
+                break;
+            }
+            const double now = host.now();
+            if (now >= hostDeadline) {
+                clock.reachDeadline(deadline, now);
+                break;
+            }
+            // A host that gave up waiting for a key that never comes.
+            if (deadline == PcClock::never) break;
+            // Woken early for nothing: the PC's time has not come yet.
+        }
+        waiting.active = false;
+    }
+    // The same for a moment in seconds of the PC's time.
+    void sleepUntil(double seconds, Wait kind) {
+        sleepUntilCount(PcClock::countsAt(seconds), kind);
     }
 
     // ---------------------------------------------------------------- keys
@@ -97,12 +123,15 @@ struct Pc::Impl {
         return k;
     }
     // One keyboard poll: a waiting key, or a sleep until a key or the next
-    // clock tick, whichever comes first.
+    // clock tick, whichever comes first. A program that does nothing but poll
+    // (no other operation since a poll found no key) sleeps until a key.
     std::string pollOnce() {
         host.poll(pc);
         if (!keys.empty()) return takeKey();
-        sleepUntil(nextTickTime(), Wait::Key);
+        const bool onlyPolling = emptyPollSerial == serial || emptyPollSerial + 1 == serial;
+        sleepUntilCount(onlyPolling ? PcClock::never : clock.nextTick(), Wait::Key);
         if (!keys.empty()) return takeKey();
+        emptyPollSerial = serial;
         return {};
     }
 
@@ -275,7 +304,13 @@ Pc::Pc(Host& host, std::filesystem::path gameDir, std::filesystem::path userDir)
     : host_(host),
       drive_(std::make_unique<Drive>(std::move(gameDir), std::move(userDir))),
       speaker_(std::make_unique<Speaker>(
-          host, [this](double deadline) { impl_->sleepUntil(deadline, Wait::Time); })),
+          [this] { return impl_->clock.seconds(); },
+          [this](double deadline) { impl_->sleepUntil(deadline, Wait::Time); },
+          [this](Sound s) {
+              s.start = impl_->clock.hostTimeOfSeconds(s.start);
+              s.end = impl_->clock.hostTimeOfSeconds(s.end);
+              host_.sound(s);
+          })),
       impl_(std::make_unique<Impl>(*this, host)) {
     // The newest PC is the one the game talks to.
     currentPc = this;
@@ -355,13 +390,22 @@ bool Pc::keyBufferFull() const { return impl_->keys.size() >= std::size_t(keyBuf
 std::string Pc::screenText() const { return vt3::screenText(display()); }
 
 void Pc::keyPressed(const std::string& key) {
-    ++impl_->keysArrived;
-    if (!keyBufferFull()) impl_->keys.push_back(key);
+    Impl& s = *impl_;
+    if (s.waiting.active) {
+        // Taken during a wait: at the host's moment, but never before the
+        // wait began, so that it cannot be mistaken for a key already waiting.
+        s.waiting.lastKey =
+            std::max(s.waiting.lastKey,
+                     s.clock.countAtHostTime(host_.now(), s.waiting.start + 1, s.waiting.deadline));
+        s.waiting.keyCame = true;
+    }
+    ++s.keysArrived;
+    if (!keyBufferFull()) s.keys.push_back(key);
 }
 
 std::size_t Pc::keysWaiting() const { return impl_->keys.size(); }
 
-long Pc::ticksNow() { return long(impl_->rawTicks() % ticksPerDay); }
+long Pc::ticksNow() { return long(impl_->clock.ticksOfDay()); }
 
 // ------------------------------------------------------------------ operations
 
@@ -491,20 +535,25 @@ void waitSecondsOrKey(float seconds) {
     // Keys typed before the call are already in the buffer and do not count.
     s.host.poll(s.pc);
     const unsigned long long before = s.keysArrived;
-    const double deadline = s.host.now() + double(seconds);  // fractions of a second are kept
-    while (s.keysArrived == before && s.host.now() < deadline) s.sleepUntil(deadline, Wait::Key);
+    // Fractions of a second are kept.
+    const std::int64_t deadline = PcClock::countsAt(s.clock.seconds() + double(seconds));
+    while (s.keysArrived == before && s.clock.counts() < deadline)
+        s.sleepUntilCount(deadline, Wait::Key);
 }
 
 float clockSeconds() {
     Pc::Impl& s = enter();
     // A read right after a read in the same tick is a program spinning on
     // the clock: sleep until the tick changes instead.
-    if (s.lastClockSerial + 1 == s.serial && s.rawTicks() == s.lastClockTick)
-        s.sleepUntil(s.timeOfTick(s.lastClockTick + 1), Wait::Time);
-    s.lastClockTick = s.rawTicks();
+    const auto ticks = [&] {
+        return (s.clock.startCounts() + s.clock.counts()) / PcClock::countsPerTick;
+    };
+    if (s.lastClockSerial + 1 == s.serial && ticks() == s.lastClockTick)
+        s.sleepUntilCount(s.clock.nextTick(), Wait::Time);
+    s.lastClockTick = ticks();
     s.lastClockSerial = s.serial;
-    long long ticks = s.lastClockTick % Pc::ticksPerDay;
-    return float(double(ticks) * countsPerTick / timerClockHz);
+    const long long ticksOfDay = s.lastClockTick % PcClock::ticksPerDay;
+    return float(double(ticksOfDay) * double(PcClock::countsPerTick) / double(PcClock::timerHz));
 }
 
 float secondsBetween(float start, float now) {
@@ -532,7 +581,7 @@ void countUp(float limit) {
     Pc::Impl& s = enter();
     if (!(limit >= 1)) return;
     double counts = std::floor(double(limit));
-    s.sleepUntil(s.host.now() + counts * Pc::countSeconds, Wait::Time);
+    s.sleepUntil(s.clock.seconds() + counts * Pc::countSeconds, Wait::Time);
 }
 
 std::string numberText(float value) {

@@ -106,7 +106,7 @@ public:
     static constexpr int textRows = 25;
     static constexpr int keyBufferSize = 15;
     static constexpr double ticksPerSecond = timerClockHz / countsPerTick;
-    static constexpr long ticksPerDay = 1573040;
+    static constexpr long ticksPerDay = timerTicksPerDay;
     static constexpr double countSeconds = 0.0001;      // one count of countUp
     static constexpr double cursorBlinkSeconds = 0.27;  // lit this long, then dark as long
 

@@ -16,8 +16,9 @@ constexpr double tickSeconds = countsPerTick / timerClockHz;
 
 }  // namespace
 
-Speaker::Speaker(Host& host, std::function<void(double)> sleepUntil)
-    : host_(host), sleepUntil_(std::move(sleepUntil)) {}
+Speaker::Speaker(std::function<double()> now, std::function<void(double)> sleepUntil,
+                 std::function<void(const Sound&)> sound)
+    : now_(std::move(now)), sleepUntil_(std::move(sleepUntil)), sound_(std::move(sound)) {}
 
 double Speaker::timerHz(double hz) {
     if (!(hz > 0)) return 0;
@@ -31,7 +32,7 @@ double Speaker::timerHz(double hz) {
 // places are taken.
 void Speaker::makeRoom() {
     auto dropEnded = [&] {
-        const double now = host_.now();
+        const double now = now_();
         while (!entryEnds_.empty() && entryEnds_.front() <= now) entryEnds_.pop_front();
     };
     dropEnded();
@@ -54,22 +55,22 @@ void Speaker::playTone(float frequency, float ticks) {
     s.ticks = ticks;
     if (state_.background) {
         makeRoom();
-        s.start = std::max(host_.now(), end_);
+        s.start = std::max(now_(), end_);
         s.end = s.start + seconds;
         entryEnds_.push_back(s.end);
     } else {
         // A tone that waited for the one before starts the moment it ends,
         // however late the wait itself wakes up.
-        if (end_ > host_.now()) {
+        if (end_ > now_()) {
             sleepUntil_(end_);
             s.start = end_;
         } else {
-            s.start = host_.now();
+            s.start = now_();
         }
         s.end = s.start + seconds;
     }
     end_ = s.end;
-    host_.sound(s);
+    sound_(s);
 }
 
 void Speaker::playMusic(const std::string& music) {
@@ -82,10 +83,10 @@ void Speaker::playMusic(const std::string& music) {
         s.nominalHz = note.hz;
         s.isNote = true;
         if (background) makeRoom();  // the tone's entry
-        s.start = std::max(host_.now(), end_);
+        s.start = std::max(now_(), end_);
         s.end = s.start + note.seconds * 7.0 / 8.0;
         const double slotEnd = s.start + note.seconds;
-        host_.sound(s);
+        sound_(s);
         if (background) {
             entryEnds_.push_back(s.end);
             end_ = s.end;
@@ -94,7 +95,7 @@ void Speaker::playMusic(const std::string& music) {
         }
         end_ = slotEnd;
     }
-    if (!background && end_ > host_.now()) sleepUntil_(end_);
+    if (!background && end_ > now_()) sleepUntil_(end_);
 }
 
 }  // namespace vt3

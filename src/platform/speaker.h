@@ -16,14 +16,17 @@ class Speaker {
 public:
     static constexpr int queueSize = 38;  // a tone takes one entry, a note two
 
-    // sleepUntil(deadline) lets host time pass (showing the picture first).
-    Speaker(Host& host, std::function<void(double)> sleepUntil);
+    // Times are the PC's seconds: now() reads its clock, sleepUntil(t) lets
+    // its time pass to t (showing the picture first), and sound(s) hands a
+    // scheduled sound on to the host.
+    Speaker(std::function<double()> now, std::function<void(double)> sleepUntil,
+            std::function<void(const Sound&)> sound);
 
     void playTone(float frequency, float ticks);
     void playMusic(const std::string& music);
 
     bool background() const { return state_.background; }
-    // Host time at which everything scheduled so far has ended.
+    // The time at which everything scheduled so far has ended.
     double soundEnd() const { return end_; }
     // The real frequency the PC timer makes for a requested one.
     static double timerHz(double hz);
@@ -31,8 +34,9 @@ public:
 private:
     void makeRoom();  // waits while the background queue is full
 
-    Host& host_;
+    std::function<double()> now_;
     std::function<void(double)> sleepUntil_;
+    std::function<void(const Sound&)> sound_;
     MusicState state_;
     double end_ = 0;
     std::deque<double> entryEnds_;  // end times of queued entries (background), oldest first

@@ -7,5 +7,7 @@ namespace vt3 {
 
 constexpr double timerClockHz = 1193182.0;
 constexpr double countsPerTick = 65536.0;
+// The tick count goes back to 0 at midnight, after this many ticks.
+constexpr long timerTicksPerDay = 1573040;
 
 }  // namespace vt3

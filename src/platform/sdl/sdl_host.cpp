@@ -170,15 +170,18 @@ void SdlHost::waitUntil(double deadline, Wait kind, KeySink& keys) {
         // The event queue's sleep counts whole milliseconds; the rest is a
         // plain short sleep (never a spin), so that a tone that waits for
         // the one before starts on time.
-        const int ms = static_cast<int>((wake - t) * 1000.0);
-        if (ms < 1) {
+        // With nothing to wake for (a wait for a key only), the sleep has
+        // no end but the next event.
+        const double toWake = (wake - t) * 1000.0;
+        const int ms = toWake >= 1e9 ? -1 : static_cast<int>(toWake);
+        if (ms >= 0 && ms < 1) {
             std::this_thread::sleep_for(std::chrono::duration<double>(wake - t));
             continue;
         }
         // This also takes an event that is already queued, without sleeping.
         SDL_Event event;
         pumped = true;
-        if (SDL_WaitEventTimeout(&event, ms) == 1) {
+        if ((ms < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, ms)) == 1) {
             bool gotKey = handleEvent(event, keys);
             gotKey |= drainEvents(keys);
             if (gotKey && kind == Wait::Key) return;
