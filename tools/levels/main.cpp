@@ -35,6 +35,7 @@ const char* const usage =
     "  --data DIR             where the sprites, screen.gfx and speed.dat are\n"
     "                         (default: the game's data directory)\n"
     "  --help                 show this help and exit\n"
+    "  --version              show the version and exit\n"
     "\n"
     "Cells are (column,row), counted from 0 at the top left as the game counts them.\n"
     "\n"
@@ -165,6 +166,10 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--help") {
             std::cout << usage;
+            return 0;
+        }
+        if (arg == "--version") {
+            std::cout << "vt3-levels " << VT3_VERSION << "\n";
             return 0;
         }
         if (arg == "--data") {
