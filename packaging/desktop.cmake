@@ -6,108 +6,41 @@
 # name is the ID), kept for good: software centres know the game by it.
 set(VT3_APP_ID org.vasktrolmy.vt3)
 
-# --- the releases, from CHANGELOG.md --------------------------------------------
-# Every "## VERSION - DATE" heading is a release; the text under it, made of
-# paragraphs and "- " lists, is its description. The first one must be this
-# build's version.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/CHANGELOG.md)
-file(READ ${CMAKE_SOURCE_DIR}/CHANGELOG.md vt3_changelog)
-string(REPLACE "\r" "" vt3_changelog "${vt3_changelog}")
-
-# Appends the XML of one block of text (a paragraph or a list item) to the
-# variable named by out_var.
-function(vt3_release_block out_var kind text)
-  string(STRIP "${text}" text)
-  if(text STREQUAL "")
-    return()
-  endif()
-  string(REPLACE "&" "&amp;" text "${text}")
-  string(REPLACE "<" "&lt;" text "${text}")
-  string(REPLACE ">" "&gt;" text "${text}")
-  string(REPLACE "`" "" text "${text}")
-  string(REGEX REPLACE "  +" " " text "${text}")
-  if(kind STREQUAL "li")
-    set(${out_var} "${${out_var}}          <li>${text}</li>\n" PARENT_SCOPE)
-  else()
-    set(${out_var} "${${out_var}}        <p>${text}</p>\n" PARENT_SCOPE)
-  endif()
-endfunction()
-
+# --- the releases, for the metadata: from CHANGELOG.md ---------------------------------
+include(${CMAKE_CURRENT_LIST_DIR}/releases.cmake)
 set(VT3_RELEASES "")
-set(vt3_release "")         # the version of the release being read
-set(vt3_description "")     # its description so far
-set(vt3_block "")           # the paragraph or list item being read
-set(vt3_block_kind "")      # p or li
-set(vt3_in_list FALSE)
-# Line by line (not as a CMake list: a list would split at semicolons and
-# group at brackets); a last heading "## end" closes the last release.
-string(APPEND vt3_changelog "\n## end\n")
-while(TRUE)
-  string(FIND "${vt3_changelog}" "\n" end)
-  if(end LESS 0)
-    break()
-  endif()
-  string(SUBSTRING "${vt3_changelog}" 0 ${end} line)
-  math(EXPR end "${end} + 1")
-  string(SUBSTRING "${vt3_changelog}" ${end} -1 vt3_changelog)
-  set(block_ends FALSE)
-  if(line MATCHES "^## " OR line STREQUAL "" OR line MATCHES "^- ")
-    set(block_ends TRUE)
-  endif()
-  if(block_ends AND NOT vt3_block STREQUAL "")
-    if(vt3_block_kind STREQUAL "li" AND NOT vt3_in_list)
-      string(APPEND vt3_description "        <ul>\n")
-      set(vt3_in_list TRUE)
-    elseif(vt3_block_kind STREQUAL "p" AND vt3_in_list)
-      string(APPEND vt3_description "        </ul>\n")
-      set(vt3_in_list FALSE)
+foreach(version IN LISTS VT3_RELEASE_VERSIONS)
+  string(APPEND VT3_RELEASES
+    "    <release version=\"${version}\" date=\"${vt3_release_${version}_date}\">\n"
+    "      <description>\n")
+  set(in_list FALSE)
+  set(count ${vt3_release_${version}_notes})
+  foreach(i RANGE ${count})
+    # One more round than notes, to close a list that ends the release.
+    set(kind "")
+    if(i LESS count)
+      set(kind ${vt3_release_${version}_note_${i}_kind})
+      set(text "${vt3_release_${version}_note_${i}_text}")
+      string(REPLACE "&" "&amp;" text "${text}")
+      string(REPLACE "<" "&lt;" text "${text}")
+      string(REPLACE ">" "&gt;" text "${text}")
+      string(REPLACE "`" "" text "${text}")
     endif()
-    vt3_release_block(vt3_description ${vt3_block_kind} "${vt3_block}")
-    set(vt3_block "")
-  endif()
-  if(line MATCHES "^## ")
-    if(vt3_in_list)
-      string(APPEND vt3_description "        </ul>\n")
-      set(vt3_in_list FALSE)
+    if(in_list AND NOT kind STREQUAL "li")
+      string(APPEND VT3_RELEASES "        </ul>\n")
+      set(in_list FALSE)
+    elseif(kind STREQUAL "li" AND NOT in_list)
+      string(APPEND VT3_RELEASES "        <ul>\n")
+      set(in_list TRUE)
     endif()
-    if(NOT vt3_release STREQUAL "")
-      string(APPEND VT3_RELEASES
-        "    <release version=\"${vt3_release}\" date=\"${vt3_release_date}\">\n"
-        "      <description>\n${vt3_description}      </description>\n"
-        "    </release>\n")
+    if(kind STREQUAL "li")
+      string(APPEND VT3_RELEASES "          <li>${text}</li>\n")
+    elseif(kind STREQUAL "p")
+      string(APPEND VT3_RELEASES "        <p>${text}</p>\n")
     endif()
-    set(vt3_description "")
-    set(vt3_release "")
-    if(line STREQUAL "## end")
-      break()
-    endif()
-    if(NOT line MATCHES "^## ([0-9]+\\.[0-9]+\\.[0-9]+) - ([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])$")
-      message(FATAL_ERROR "CHANGELOG.md: '${line}' is not a '## VERSION - YYYY-MM-DD' heading")
-    endif()
-    set(vt3_release ${CMAKE_MATCH_1})
-    set(vt3_release_date ${CMAKE_MATCH_2})
-    if(NOT DEFINED VT3_RELEASE_DATE)
-      if(NOT vt3_release STREQUAL PROJECT_VERSION)
-        message(FATAL_ERROR "CHANGELOG.md starts with release ${vt3_release}, "
-                            "but this is version ${PROJECT_VERSION}: add its entry")
-      endif()
-      set(VT3_RELEASE_DATE ${vt3_release_date})
-    endif()
-  elseif(NOT vt3_release STREQUAL "" AND NOT line STREQUAL "")
-    if(line MATCHES "^- (.*)")
-      set(vt3_block "${CMAKE_MATCH_1}")
-      set(vt3_block_kind li)
-    elseif(vt3_block STREQUAL "")
-      set(vt3_block "${line}")
-      set(vt3_block_kind p)
-    else()
-      string(APPEND vt3_block " ${line}")
-    endif()
-  endif()
-endwhile()
-if(NOT DEFINED VT3_RELEASE_DATE)
-  message(FATAL_ERROR "CHANGELOG.md has no release")
-endif()
+  endforeach()
+  string(APPEND VT3_RELEASES "      </description>\n    </release>\n")
+endforeach()
 
 # --- where things go ----------------------------------------------------------------
 # Full paths, for the manual pages' FILES section.

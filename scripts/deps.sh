@@ -22,3 +22,7 @@ vt3_need_packages() {
 # whose code page 437 fonts are converted at build time.
 VT3_BUILD_PACKAGES=(g++ make cmake pkgconf zlib1g-dev libsdl2-dev console-data)
 VT3_TEST_PACKAGES=(googletest libgtest-dev clang-format)
+# What building the Debian package needs (dpkg-shlibdeps, and file, with
+# which CPack finds the programs), and what checks it.
+VT3_PACKAGE_PACKAGES=(dpkg-dev file)
+VT3_PACKAGE_CHECK_PACKAGES=(appstream desktop-file-utils man-db lintian)
