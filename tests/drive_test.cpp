@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -199,6 +200,74 @@ TEST_F(DriveTest, UserDirectoryShadowsGameDirectory) {
     EXPECT_EQ(drive->readNumber(), 200);
     drive->closeAll();
     EXPECT_EQ(drive->findForReading("speed.dat"), user / "speed.dat");
+}
+
+TEST_F(DriveTest, LevelPackLiesBetweenGameAndUser) {
+    const fs::path pack = root / "pack";
+    fs::create_directories(pack);
+    for (const char* name : {"1.lev", "3.lev", "5.lev", "1.gfx", "2.gfx", "ball.gfx", "speed.dat"})
+        put(game / name, "game");
+    for (const char* name : {"1.lev", "3.lev", "2.GFX", "ball.gfx", "speed.dat", "screen.gfx",
+                             "12.gfx", "23.lev", "01.lev", "0.lev", "a.lev", "notes.txt"})
+        put(pack / name, "pack!");
+    put(user / "3.lev", "user");
+
+    EXPECT_EQ(drive->findForReading("1.lev"), game / "1.lev");  // no pack yet
+    drive->setLevelPack(pack);
+    const struct {
+        const char* dosName;
+        std::optional<fs::path> found;
+    } cases[] = {
+        {"1.lev", pack / "1.lev"},
+        {"C:\\VT3\\1.LEV", pack / "1.lev"},
+        {"3.lev", user / "3.lev"},  // the user directory still comes first
+        {"5.lev", std::nullopt},    // a level the pack lacks is not the game's
+        {"2.gfx", pack / "2.GFX"},  // a tile of the pack
+        {"1.gfx", game / "1.gfx"},  // a tile it lacks stays the game's
+        {"ball.gfx", game / "ball.gfx"},
+        {"speed.dat", game / "speed.dat"},
+        {"screen.gfx", std::nullopt},
+        {"12.gfx", std::nullopt},  // no such tile: not taken from the pack
+        {"23.lev", std::nullopt},
+        {"01.lev", std::nullopt},
+        {"0.lev", std::nullopt},
+        {"a.lev", std::nullopt},
+        {"notes.txt", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(drive->findForReading(c.dosName), c.found) << c.dosName;
+
+    drive->openForReading("1.lev");
+    EXPECT_EQ(drive->readLine(), "pack!");
+    drive->closeAll();
+    try {
+        drive->openForReading("5.lev");
+        ADD_FAILURE() << "5.lev opened";
+    } catch (const RuntimeError& e) {
+        EXPECT_STREQ(e.what(), "File not found");
+        EXPECT_EQ(fs::path(e.hostPath), pack / "5.lev");
+    }
+    try {
+        drive->openForReading("7.gfx");
+        ADD_FAILURE() << "7.gfx opened";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(fs::path(e.hostPath), game / "7.gfx");
+    }
+    drive->openForWriting("speed.dat");  // writes still go to the user directory
+    drive->write("1");
+    drive->closeAll();
+    EXPECT_EQ(get(user / "speed.dat"), "1");
+    EXPECT_EQ(get(pack / "speed.dat"), "pack!");
+
+    // The listing shows the drive as the reads see it.
+    drive->runCommand("dir *.* > out.txt");
+    const std::string listing = get(user / "out.txt");
+    for (const char* shown :
+         {"1        LEV         5", "3        LEV         4", "1        GFX         4",
+          "2        GFX         5", "BALL     GFX         4", "SPEED    DAT         1"})
+        EXPECT_NE(listing.find(shown), std::string::npos) << shown << " in\n" << listing;
+    for (const char* hidden : {"5        LEV", "SCREEN", "12       GFX", "23       LEV",
+                               "01       LEV", "0        LEV", "A        LEV", "NOTES"})
+        EXPECT_EQ(listing.find(hidden), std::string::npos) << hidden << " in\n" << listing;
 }
 
 TEST_F(DriveTest, ReplacesAtomically) {

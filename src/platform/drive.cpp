@@ -1,5 +1,6 @@
-// Drive C: of the emulated PC: DOS path resolution onto the two host layers
-// of C:\VT3, the one sequential file, and the "dir" command's listing.
+// Drive C: of the emulated PC: DOS path resolution onto the host layers of
+// C:\VT3 (the game directory, a level pack, the user directory), the one
+// sequential file, and the "dir" command's listing.
 #include "platform/drive.h"
 
 #include <algorithm>
@@ -234,6 +235,63 @@ std::optional<fs::path> findIn(const fs::path& dir, const DosName& name) {
     return best;
 }
 
+// What a level pack may hold: the level files 1.LEV to 22.LEV and the tiles
+// 1.GFX to 11.GFX, named as the game names them (no leading zero).
+enum class PackFile { None, Level, Tile };
+
+PackFile packFileOf(const DosName& n) {
+    const std::string& digits = n.name;
+    if (digits.empty() || digits.size() > 2 || digits[0] == '0' ||
+        digits.find_first_not_of("0123456789") != std::string::npos) {
+        return PackFile::None;
+    }
+    const int number = std::stoi(digits);
+    if (n.ext == "LEV" && number <= 22) return PackFile::Level;
+    if (n.ext == "GFX" && number <= 11) return PackFile::Tile;
+    return PackFile::None;
+}
+
+// The three layers of C:\VT3, read from the top: the user directory, the
+// level pack's level files and tiles, and the game directory, whose level
+// files a pack hides.
+enum class Layer { Game, Pack, User };
+
+struct Layers {
+    const fs::path& game;
+    const std::optional<fs::path>& pack;
+    const fs::path& user;
+
+    // Whether a file of this name in that layer is seen on drive C:.
+    bool shows(Layer layer, const DosName& name) const {
+        switch (layer) {
+            case Layer::Game: return !pack || packFileOf(name) != PackFile::Level;
+            case Layer::Pack: return pack && packFileOf(name) != PackFile::None;
+            case Layer::User: return true;
+        }
+        return false;
+    }
+    // From the bottom up.
+    std::vector<std::pair<fs::path, Layer>> dirs() const {
+        std::vector<std::pair<fs::path, Layer>> all = {{game, Layer::Game}};
+        if (pack) all.emplace_back(*pack, Layer::Pack);
+        all.emplace_back(user, Layer::User);
+        return all;
+    }
+    std::optional<fs::path> find(const DosName& name) const {
+        const auto all = dirs();
+        for (auto it = all.rbegin(); it != all.rend(); ++it) {
+            if (!shows(it->second, name)) continue;
+            if (auto p = findIn(it->first, name)) return p;
+        }
+        return std::nullopt;
+    }
+    // Where a missing file would have been, for the error report.
+    fs::path missing(const DosName& name) const {
+        const fs::path& dir = shows(Layer::Game, name) ? game : *pack;
+        return dir / cp437ToUtf8(lowerAscii(name.full()));
+    }
+};
+
 struct Entry {
     DosName name;
     bool directory = false;
@@ -250,12 +308,13 @@ std::time_t modifiedTime(const fs::path& p) {
             std::chrono::file_clock::to_sys(t)));
 }
 
-// The merged C:\VT3: the user directory's files shadow the game directory's.
-std::map<std::string, Entry> mergedFiles(const fs::path& gameDir, const fs::path& userDir) {
+// The merged C:\VT3: each layer's files shadow those of the layers below.
+std::map<std::string, Entry> mergedFiles(const Layers& layers) {
     std::map<std::string, Entry> files;
-    for (const fs::path& dir : {gameDir, userDir}) {
+    for (const auto& [dir, which] : layers.dirs()) {
         std::map<std::string, fs::path> layer;  // first host name per DOS name
-        forEachDosFile(dir, [&](const fs::path& host, const DosName& folded) {
+        forEachDosFile(dir, [&, which = which](const fs::path& host, const DosName& folded) {
+            if (!layers.shows(which, folded)) return;
             auto [pos, added] = layer.emplace(folded.padded(), host);
             if (!added && host.filename() < pos->second.filename()) pos->second = host;
             Entry e;
@@ -405,6 +464,8 @@ fs::path Drive::writeTarget(const std::string& dosPath) const {
     return existing ? *existing : userDir_ / hostName(f.name);
 }
 
+void Drive::setLevelPack(fs::path packDir) { packDir_ = std::move(packDir); }
+
 std::optional<fs::path> Drive::findForReading(const std::string& dosPath) const {
     try {
         return findInLayers(resolveFile(dosPath));
@@ -414,15 +475,15 @@ std::optional<fs::path> Drive::findForReading(const std::string& dosPath) const 
 }
 
 std::optional<fs::path> Drive::findInLayers(const DosName& name) const {
-    if (auto p = findIn(userDir_, name)) return p;
-    return findIn(gameDir_, name);
+    return Layers{gameDir_, packDir_, userDir_}.find(name);
 }
 
 void Drive::openForReading(const std::string& dosPath) {
     if (file_) fail("File already open");
     const DosName name = resolveFile(dosPath);
-    const std::optional<fs::path> host = findInLayers(name);
-    if (!host) fail("File not found", gameDir_ / hostName(name));
+    const Layers layers{gameDir_, packDir_, userDir_};
+    const std::optional<fs::path> host = layers.find(name);
+    if (!host) fail("File not found", layers.missing(name));
     std::ifstream in(*host, std::ios::binary);
     if (!in) fail("Path/File access error", *host);
     std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -582,7 +643,8 @@ std::string Drive::listing(const std::string& pattern) const {
     } else {
         entries.push_back(directory("."));
         entries.push_back(directory(".."));
-        for (auto& [padded, e] : mergedFiles(gameDir_, userDir_)) entries.push_back(e);
+        for (auto& [padded, e] : mergedFiles(Layers{gameDir_, packDir_, userDir_}))
+            entries.push_back(e);
     }
     std::string lines;
     int count = 0;

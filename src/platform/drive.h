@@ -1,5 +1,6 @@
 // Drive C: as the game sees it: one directory, C:\VT3, made of the shipped
 // game directory (read only) under the user directory (writable, read first).
+// A level pack, when there is one, lies between the two.
 // DOS paths are resolved here and never handed to the host as they stand.
 // One file at a time is open, as file number 1.
 #pragma once
@@ -34,6 +35,12 @@ public:
     // command line is "Illegal function call". No shell is ever started.
     void runCommand(const std::string& commandLine);
 
+    // Lays a level pack between the game directory and the user directory:
+    // its level files 1.lev to 22.lev stand in place of the game directory's
+    // (a level the pack lacks is missing), its tiles 1.gfx to 11.gfx over the
+    // game directory's; no other file of the pack is seen.
+    void setLevelPack(std::filesystem::path packDir);
+
     // The host file a DOS path reads, or nullopt when there is none.
     std::optional<std::filesystem::path> findForReading(const std::string& dosPath) const;
 
@@ -42,8 +49,8 @@ public:
 
 private:
     struct OpenFile;
-    // The host file of an 8.3 name: the user directory's, else the game
-    // directory's; nullopt when neither has it.
+    // The host file of an 8.3 name: the user directory's, else the level
+    // pack's, else the game directory's; nullopt when none has it.
     std::optional<std::filesystem::path> findInLayers(const DosName& name) const;
     // The host file that a write to a DOS path replaces: always in the user
     // directory, under the host name it has there already.
@@ -55,6 +62,7 @@ private:
 
     std::filesystem::path gameDir_;
     std::filesystem::path userDir_;
+    std::optional<std::filesystem::path> packDir_;
     std::unique_ptr<OpenFile> file_;
 };
 
