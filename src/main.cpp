@@ -13,6 +13,7 @@
 
 #include "assets/game_state.h"
 #include "assets/loader.h"
+#include "platform/drive.h"
 #include "platform/error.h"
 #include "platform/headless/headless_host.h"
 #include "platform/numbers.h"
@@ -35,16 +36,22 @@ const char* const usage =
     "Vask Trolmy 3: roll the ball into the goal.\n"
     "\n"
     "  --data DIR        the game's data directory (default: the installed data)\n"
+    "  --levels DIR      play the level pack in DIR: its level files 1.lev to 22.lev\n"
+    "                    in place of the game's, its tiles 1.gfx to 11.gfx, if any,\n"
+    "                    over the game's; everything else stays the game's\n"
     "  --home DIR        where the game writes its files (speed.dat)\n"
     "  --fullscreen      start in fullscreen (Alt+Enter or F11 toggles it)\n"
     "  --headless        no window and no sound: run a script in virtual time\n"
     "  --script FILE     the script for --headless (default: standard input)\n"
     "  --clock HH:MM:SS  with --headless: the time of day at start (default 12:00:00)\n"
     "  --help            show this help and exit\n"
-    "  --version         show the version and exit\n";
+    "  --version         show the version and exit\n"
+    "\n"
+    "Exit status: 0 when the game quits, 1 after a run-time error, 2 for a bad\n"
+    "option (or a bad script line), 3 when a script's idle never comes.\n";
 
 struct Options {
-    std::optional<fs::path> data, home, script;
+    std::optional<fs::path> data, levels, home, script;
     bool fullscreen = false;
     bool headless = false;
     double clock = 12 * 3600;
@@ -82,6 +89,8 @@ Options parseOptions(int argc, char** argv) {
             std::exit(0);
         } else if (arg == "--data") {
             options.data = value();
+        } else if (arg == "--levels") {
+            options.levels = value();
         } else if (arg == "--home") {
             options.home = value();
         } else if (arg == "--script") {
@@ -159,8 +168,10 @@ int reportRuntimeError(const RuntimeError& error, bool waitForKey) {
 }
 
 // Runs the game on a PC of this host until it ends; the exit status.
-int runOn(Host& host, const fs::path& dataDir, const fs::path& userDir, bool keyAfterError) {
+int runOn(Host& host, const fs::path& dataDir, const std::optional<fs::path>& levels,
+          const fs::path& userDir, bool keyAfterError) {
     Pc pc(host, dataDir, userDir);
+    if (levels) pc.drive().setLevelPack(*levels);
     Pc::setCurrent(&pc);
     try {
         runGame();
@@ -184,6 +195,12 @@ int main(int argc, char** argv) {
     const fs::path dataDir = options.data.value_or(defaultDataDir());
     std::error_code error;
     if (!fs::is_directory(dataDir, error)) badUsage("no data directory at " + dataDir.string());
+    if (options.levels) {
+        const fs::path& pack = *options.levels;
+        if (!fs::exists(pack, error)) badUsage("no level pack at " + pack.string());
+        if (!fs::is_directory(pack, error))
+            badUsage("the level pack " + pack.string() + " is not a directory");
+    }
 
     // The script is opened before anything is made on disk, so that a usage
     // error leaves nothing behind.
@@ -216,7 +233,7 @@ int main(int argc, char** argv) {
         host = std::make_unique<HeadlessHost>(*script, std::cout, options.clock,
                                               ScriptPrinters{stateLine, boardLines});
         // A script does not wait for a key after a run-time error.
-        return runOn(*host, dataDir, userDir, false);
+        return runOn(*host, dataDir, options.levels, userDir, false);
     }
 
 #ifdef VT3_HAVE_SDL
@@ -231,7 +248,7 @@ int main(int argc, char** argv) {
         std::cerr << "vt3: " << why << std::endl;
         return 1;
     }
-    return runOn(*host, dataDir, userDir, true);
+    return runOn(*host, dataDir, options.levels, userDir, true);
 #else
     std::cerr << "vt3: this build has no window; use --headless\n";
     return 1;
