@@ -13,6 +13,7 @@
 #include "assets/game_state.h"
 #include "assets/level.h"
 #include "assets/loader.h"
+#include "platform/drive.h"
 #include "platform/error.h"
 #include "platform/headless/headless_host.h"
 #include "platform/pc.h"
@@ -130,7 +131,9 @@ struct GamePc::Parts {
     explicit Parts(const fs::path& spriteDir) : pc(host, spriteDir, userDir.path) {}
 };
 
-GamePc::GamePc(const fs::path& spriteDir) : parts_(std::make_unique<Parts>(spriteDir)) {
+GamePc::GamePc(const fs::path& spriteDir, const std::optional<fs::path>& levelPack)
+    : parts_(std::make_unique<Parts>(spriteDir)) {
+    if (levelPack) parts_->pc.drive().setLevelPack(*levelPack);
     Pc::setCurrent(&parts_->pc);
     game = GameState{};
     try {

@@ -23,8 +23,11 @@ std::vector<std::string> formatProblems(const std::string& fileBytes);
 // basePath) and then loads any level file with the game's own loadLevel.
 class GamePc {
 public:
-    // `spriteDir`: the game directory with the sprites, screen.gfx and speed.dat.
-    explicit GamePc(const std::filesystem::path& spriteDir);
+    // `spriteDir`: the game directory with the sprites, screen.gfx and speed.dat;
+    // `levelPack`: a level pack over it, as the game's --levels lays it, whose
+    // tiles the loads show.
+    explicit GamePc(const std::filesystem::path& spriteDir,
+                    const std::optional<std::filesystem::path>& levelPack = std::nullopt);
     ~GamePc();
     GamePc(const GamePc&) = delete;
     GamePc& operator=(const GamePc&) = delete;

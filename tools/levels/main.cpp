@@ -23,7 +23,9 @@ const char* const usage =
     "Usage: vt3-levels [--data DIR] COMMAND ...\n"
     "The level designer's tool: reads levels exactly as the game does.\n"
     "\n"
-    "  check [DIR]            check levels 1 to 22 (DIR/N.lev; default: the game's data)\n"
+    "  check [DIR]            check levels 1 to 22 (DIR/N.lev; default: the game's data);\n"
+    "                         DIR may be a level pack, as vt3 --levels DIR plays it\n"
+    "                         (its tiles 1.gfx to 11.gfx, if any, over the game's)\n"
     "  check FILE...          check the given .lev files\n"
     "  solve [--keys] FILE    print a shortest solution as arrow names (up down left\n"
     "                         right; these are the headless script's key names too,\n"
@@ -75,11 +77,17 @@ int check(const std::vector<std::string>& args, const fs::path& spriteDir, bool 
     std::vector<std::pair<std::string, fs::path>> levels;  // name, file
     std::vector<float> themes;
     fs::path sprites = spriteDir;
+    std::optional<fs::path> pack;
     std::error_code error;
     if (args.size() <= 1 && (args.empty() || fs::is_directory(args[0], error))) {
         const fs::path dir = args.empty() ? spriteDir : fs::path(args[0]);
-        // A directory of the whole game brings its own sprites.
-        if (!spriteDirGiven && hasSprites(dir)) sprites = dir;
+        // A directory of the whole game brings its own sprites; any other is a
+        // level pack over the game's data, its tiles shown as the game shows
+        // them with --levels.
+        if (!spriteDirGiven && hasSprites(dir))
+            sprites = dir;
+        else if (!args.empty())
+            pack = dir;
         for (int level = 1; level <= lastLevel; ++level) {
             levels.emplace_back(std::to_string(level), dir / (std::to_string(level) + ".lev"));
             themes.push_back(themeOfLevel(static_cast<float>(level)));
@@ -91,7 +99,7 @@ int check(const std::vector<std::string>& args, const fs::path& spriteDir, bool 
         }
     }
 
-    GamePc pc(sprites);
+    GamePc pc(sprites, pack);
     std::vector<LevelReport> reports;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         reports.push_back(checkLevel(pc, levels[i].first, levels[i].second, themes[i]));
