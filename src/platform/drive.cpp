@@ -299,13 +299,25 @@ struct Entry {
     std::time_t modified = 0;
 };
 
+// A file time as calendar time. A C++ library without file_clock::to_sys
+// (the browser build's) gets it from the two clocks' distance right now.
+template <class FileTime>
+std::time_t calendarTime(FileTime t) {
+    using namespace std::chrono;
+    using Clock = typename FileTime::clock;
+    if constexpr (requires { Clock::to_sys(t); }) {
+        return system_clock::to_time_t(time_point_cast<system_clock::duration>(Clock::to_sys(t)));
+    } else {
+        const auto distance = duration_cast<system_clock::duration>(t - Clock::now());
+        return system_clock::to_time_t(system_clock::now() + distance);
+    }
+}
+
 std::time_t modifiedTime(const fs::path& p) {
     std::error_code ec;
     const auto t = fs::last_write_time(p, ec);
     if (ec) return 0;
-    return std::chrono::system_clock::to_time_t(
-        std::chrono::time_point_cast<std::chrono::system_clock::duration>(
-            std::chrono::file_clock::to_sys(t)));
+    return calendarTime(t);
 }
 
 // The merged C:\VT3: each layer's files shadow those of the layers below.
