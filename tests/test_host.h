@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -21,6 +22,7 @@ public:
     std::vector<Sound> sounds;
     int presents = 0;
     std::vector<std::pair<double, Wait>> waits;  // (deadline, kind)
+    std::function<void()> filesWrittenHook;      // called on every filesWritten
 
     double now() override { return time; }
     double startSecondsOfDay() override { return secondsOfDay; }
@@ -39,6 +41,9 @@ public:
     }
     void present() override { ++presents; }
     void sound(const Sound& s) override { sounds.push_back(s); }
+    void filesWritten() override {
+        if (filesWrittenHook) filesWrittenHook();
+    }
 
     // Keys due by now go to the PC.
     void deliver(KeySink& sink) {

@@ -601,10 +601,12 @@ bool Drive::atEndOfFile() const {
     return f.pos >= f.data.size();
 }
 
-void Drive::closeAll() {
-    if (!file_) return;
+bool Drive::closeAll() {
+    if (!file_) return false;
     std::unique_ptr<OpenFile> f = std::move(file_);
-    if (f->writing) replaceFile(f->target, f->data);
+    if (!f->writing) return false;
+    replaceFile(f->target, f->data);
+    return true;
 }
 
 void Drive::runCommand(const std::string& commandLine) {

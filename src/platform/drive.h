@@ -29,8 +29,8 @@ public:
     void write(const std::string& bytes);
     bool atEndOfFile() const;
     // Closes the open file; a file open for writing replaces its old version
-    // atomically (written beside it, flushed, renamed).
-    void closeAll();
+    // atomically (written beside it, flushed, renamed). True when it did.
+    bool closeAll();
     // "dir PATTERN > FILE" writes a listing in the MS-DOS layout; any other
     // command line is "Illegal function call". No shell is ever started.
     void runCommand(const std::string& commandLine);

@@ -78,6 +78,11 @@ public:
 
     // The speaker will sound this (start may lie in the future: queued music).
     virtual void sound(const Sound& s) = 0;
+
+    // The PC has just replaced a file in the user directory. A host that
+    // keeps that directory somewhere else saves it now, before the game
+    // goes on.
+    virtual void filesWritten() {}
 };
 
 }  // namespace vt3

@@ -639,24 +639,36 @@ bool atEndOfFile() {
     return Pc::current().drive().atEndOfFile();
 }
 
+namespace {
+
+// Closes the open file; a file written is saved by the host before the game goes on.
+void closeFile() {
+    Pc& pc = Pc::current();
+    if (pc.drive().closeAll()) pc.host().filesWritten();
+}
+
+}  // namespace
+
 void closeAllFiles() {
     enter();
-    Pc::current().drive().closeAll();
+    closeFile();
 }
 
 void resetFiles() {
     enter();
-    Pc::current().drive().closeAll();  // closing commits each file to disk
+    closeFile();  // closing commits each file to disk
 }
 
 void runCommand(const std::string& commandLine) {
     enter();
-    Pc::current().drive().runCommand(commandLine);
+    Pc& pc = Pc::current();
+    pc.drive().runCommand(commandLine);
+    pc.host().filesWritten();  // the command's output went into a file
 }
 
 void exitProgram() {
     enter();
-    Pc::current().drive().closeAll();
+    closeFile();
     throw ProgramExit{0};
 }
 
