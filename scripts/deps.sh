@@ -26,3 +26,5 @@ VT3_TEST_PACKAGES=(googletest libgtest-dev clang-format)
 # which CPack finds the programs), and what checks it.
 VT3_PACKAGE_PACKAGES=(dpkg-dev file)
 VT3_PACKAGE_CHECK_PACKAGES=(appstream desktop-file-utils man-db lintian)
+# The browser page: Debian's emscripten (its compiler, libraries and node).
+VT3_WEB_PACKAGES=(g++ make cmake pkgconf zlib1g-dev console-data emscripten)

@@ -19,9 +19,13 @@
 #include "platform/numbers.h"
 #include "platform/pc.h"
 #include "play/play.h"
+#include "screens/title.h"
+#ifdef VT3_HAVE_WEB
+#include "platform/web/web_host.h"
+#else
 #include "program/data_dir.h"
 #include "program/temporary_dir.h"
-#include "screens/title.h"
+#endif
 #ifdef VT3_HAVE_SDL
 #include "platform/sdl/sdl_host.h"
 #endif
@@ -31,6 +35,7 @@ using namespace vt3;
 
 namespace {
 
+#ifndef VT3_HAVE_WEB
 const char* const usage =
     "Usage: vt3 [OPTION]...\n"
     "Vask Trolmy 3: roll the ball into the goal.\n"
@@ -137,6 +142,7 @@ std::string boardLines() {
     }
     return text;
 }
+#endif
 
 // The game's own flow; returns only through an exception.
 [[noreturn]] void runGame() {
@@ -190,6 +196,20 @@ int runOn(Host& host, const fs::path& dataDir, const std::optional<fs::path>& le
 
 }  // namespace
 
+#ifdef VT3_HAVE_WEB
+// The page: the shipped data at /data (read only) under the user's files at
+// /user (kept in the browser's storage). The program ends as on the PC; the
+// page then offers to start it again, with the game's state zeroed as at a
+// start.
+int main() {
+    for (;;) {
+        std::unique_ptr<Host> host = openWebHost();
+        const int status = runOn(*host, "/data", std::nullopt, "/user", true);
+        waitForRestart(status);
+        game = GameState{};
+    }
+}
+#else
 int main(int argc, char** argv) {
     const Options options = parseOptions(argc, argv);
     const fs::path dataDir = options.data.value_or(defaultDataDir());
@@ -254,3 +274,4 @@ int main(int argc, char** argv) {
     return 1;
 #endif
 }
+#endif

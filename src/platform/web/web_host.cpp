@@ -1,0 +1,164 @@
+// The browser host. Compiled code never runs inside a page event: the page
+// queues keys and wakes the sleeping game, which takes them when it runs.
+#include "platform/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <ctime>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/keys.h"
+#include "platform/palette.h"
+#include "platform/sample_scheduler.h"
+
+extern "C" {
+// web_host.js
+void vt3_web_sleep(double milliseconds, int wakeOnKey);
+int vt3_web_next_key(char* buffer, int size);
+void vt3_web_frame(const std::uint8_t* rgba, int width, int height, int typing);
+double vt3_web_audio_frame();
+int vt3_web_audio_rate();
+void vt3_web_sound(double nominalHz, double ticks, int isNote, double seconds, double begin,
+                   double end, double hz);
+void vt3_web_save_files();
+void vt3_web_ended(int status);
+void vt3_web_wait_restart();
+}
+
+namespace vt3 {
+namespace {
+
+constexpr double audioLatencySeconds = 0.04;
+constexpr double never = std::numeric_limits<double>::infinity();
+
+class WebHost final : public Host {
+public:
+    WebHost() {
+        start_ = emscripten_get_now();
+        const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+        const auto wholeSeconds = std::chrono::floor<std::chrono::seconds>(sinceEpoch);
+        const std::time_t seconds = static_cast<std::time_t>(wholeSeconds.count());
+        const std::tm local = *std::localtime(&seconds);
+        startSecondsOfDay_ = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
+                             std::chrono::duration<double>(sinceEpoch - wholeSeconds).count();
+        for (int i = 0; i < 256; ++i) {
+            const Rgb& c = vgaPalette[i];
+            lut_[i] = 0xFF000000u | (std::uint32_t(c.b) << 16) | (std::uint32_t(c.g) << 8) | c.r;
+        }
+    }
+
+    void attach(PcView& pc) override { pc_ = &pc; }
+    double now() override { return (emscripten_get_now() - start_) / 1000.0; }
+    double startSecondsOfDay() override { return startSecondsOfDay_; }
+
+    void poll(KeySink& keys) override {
+        takeKeys(keys);
+        showIfChanged(now());
+    }
+
+    void waitUntil(double deadline, Wait kind, KeySink& keys) override {
+        for (;;) {
+            if (takeKeys(keys) && kind == Wait::Key) return;
+            const double t = now();
+            showIfChanged(t);
+            if (t >= deadline) return;
+            // A wait for a key with no deadline and no blinking cursor sets
+            // no timer at all: only a key wakes it.
+            const double wake = std::min(deadline, pictureChangesAt_);
+            vt3_web_sleep(std::isinf(wake) ? -1.0 : (wake - t) * 1000.0, kind == Wait::Key);
+        }
+    }
+
+    // The page draws it at the next animation frame, once however often it
+    // comes before then.
+    void present() override { show(now()); }
+
+    void sound(const Sound& s) override {
+        double begin = -1, end = -1;
+        const double frame = vt3_web_audio_frame();
+        if (frame >= 0) {
+            if (!audioStarted_) {
+                const int rate = vt3_web_audio_rate();
+                scheduler_.start(now(), rate, int(std::lround(audioLatencySeconds * rate)));
+                audioBase_ = frame;
+                audioStarted_ = true;
+            }
+            const auto position = static_cast<std::int64_t>(frame - audioBase_);
+            if (auto span = scheduler_.place(s, position, placedUntil_ <= position, now())) {
+                placedUntil_ = std::max(placedUntil_, span->end);
+                begin = double(span->begin) + audioBase_;
+                end = double(span->end) + audioBase_;
+            }
+        }
+        vt3_web_sound(s.nominalHz, s.ticks, s.isNote ? 1 : 0, s.end - s.start, begin, end, s.hz);
+    }
+
+    void filesWritten() override { vt3_web_save_files(); }
+
+private:
+    // Hands the page's queued keys to the PC; true when there were any. The
+    // page names a key that types no character as platform/keys.h does, and
+    // sends a typed character as itself.
+    bool takeKeys(KeySink& keys) {
+        bool any = false;
+        char name[64];
+        for (int n; (n = vt3_web_next_key(name, sizeof name)) > 0;) {
+            const std::string text(name, static_cast<std::size_t>(n));
+            std::size_t pos = 0;
+            const char32_t first = decodeUtf8(text, pos);
+            const std::string key = pos == text.size() ? typedKey(first) : namedKey(text);
+            if (key.empty()) continue;
+            keys.keyPressed(key);
+            any = true;
+        }
+        return any;
+    }
+
+    // The typing cursor blinks by itself; every other change comes with present().
+    void showIfChanged(double t) {
+        if (t >= pictureChangesAt_) show(t);
+    }
+
+    void show(double t) {
+        if (!pc_) return;
+        const Picture picture = pc_->picture(t);
+        pictureChangesAt_ = pc_->nextPictureChange(t);
+        rgba_.resize(picture.pixels.size());
+        for (std::size_t i = 0; i < picture.pixels.size(); ++i) rgba_[i] = lut_[picture.pixels[i]];
+        vt3_web_frame(reinterpret_cast<const std::uint8_t*>(rgba_.data()), picture.width,
+                      picture.height, std::isinf(pictureChangesAt_) ? 0 : 1);
+    }
+
+    PcView* pc_ = nullptr;
+    double start_ = 0;
+    double startSecondsOfDay_ = 0;
+    std::array<std::uint32_t, 256> lut_{};
+    std::vector<std::uint32_t> rgba_;
+    double pictureChangesAt_ = never;
+
+    // The speaker: the scheduler's samples count from the audio clock's
+    // frame audioBase_ on.
+    SampleScheduler scheduler_;
+    bool audioStarted_ = false;
+    double audioBase_ = 0;
+    std::int64_t placedUntil_ = 0;  // the end of the last sound placed
+};
+
+}  // namespace
+
+std::unique_ptr<Host> openWebHost() { return std::make_unique<WebHost>(); }
+
+void waitForRestart(int status) {
+    vt3_web_ended(status);
+    vt3_web_wait_restart();
+}
+
+}  // namespace vt3

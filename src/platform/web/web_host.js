@@ -1,0 +1,36 @@
+// The page's side of the browser host (linked into vt3.js). Everything here
+// hands over to the page's object Module.vt3 (web/page.js); the three waits
+// return to the browser through Asyncify and are woken from page events.
+mergeInto(LibraryManager.library, {
+  vt3_web_sleep: function (milliseconds, wakeOnKey) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module.vt3.sleep(milliseconds, !!wakeOnKey, wakeUp);
+    });
+  },
+  vt3_web_next_key: function (buffer, size) {
+    var key = Module.vt3.nextKey();
+    if (!key) return 0;
+    return stringToUTF8(key, buffer, size);
+  },
+  vt3_web_frame: function (rgba, width, height, typing) {
+    Module.vt3.frame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, !!typing);
+  },
+  vt3_web_audio_frame: function () { return Module.vt3.audioFrame(); },
+  vt3_web_audio_rate: function () { return Module.vt3.audioRate(); },
+  vt3_web_sound: function (nominalHz, ticks, isNote, seconds, begin, end, hz) {
+    Module.vt3.sound({nominalHz: nominalHz, ticks: ticks, isNote: !!isNote, seconds: seconds,
+                      begin: begin, end: end, hz: hz});
+  },
+  vt3_web_save_files: function () {
+    return Asyncify.handleSleep(function (wakeUp) {
+      FS.syncfs(false, function (error) {
+        if (error) err('vt3: cannot save the files in the browser: ' + error);
+        wakeUp();
+      });
+    });
+  },
+  vt3_web_ended: function (status) { Module.vt3.ended(status); },
+  vt3_web_wait_restart: function () {
+    return Asyncify.handleSleep(function (wakeUp) { Module.vt3.onRestart(wakeUp); });
+  },
+});
