@@ -26,5 +26,7 @@ VT3_TEST_PACKAGES=(googletest libgtest-dev clang-format)
 # which CPack finds the programs), and what checks it.
 VT3_PACKAGE_PACKAGES=(dpkg-dev file)
 VT3_PACKAGE_CHECK_PACKAGES=(appstream desktop-file-utils man-db lintian)
-# The browser page: Debian's emscripten (its compiler, libraries and node).
+# The browser page: Debian's emscripten (its compiler, libraries and node),
+# and for its tests Debian's Chromium (npm comes with node, or from Debian).
 VT3_WEB_PACKAGES=(g++ make cmake pkgconf zlib1g-dev console-data emscripten)
+VT3_BROWSER_TEST_PACKAGES=(chromium)

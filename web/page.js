@@ -342,6 +342,7 @@
     get running() { return running; },
     get textMode() { return textMode; },
     tones,
+    audioRate: () => host.audioRate(),
     // How long the game has been waiting for a key, drawing and sounding nothing.
     restingFor() {
       const t = performance.now();
@@ -396,5 +397,6 @@
     }],
   };
   window.vt3.errors = errors;
+  if (window.matchMedia('(pointer: coarse)').matches) useTouch();  // a phone or a tablet
   layout();
 })();
