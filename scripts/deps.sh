@@ -30,3 +30,15 @@ VT3_PACKAGE_CHECK_PACKAGES=(appstream desktop-file-utils man-db lintian)
 # and for its tests Debian's Chromium (npm comes with node, or from Debian).
 VT3_WEB_PACKAGES=(g++ make cmake pkgconf zlib1g-dev console-data emscripten)
 VT3_BROWSER_TEST_PACKAGES=(chromium)
+
+# Chromium, and the browser driver of tests/web from its lockfile (again
+# only when the lockfile changed).
+vt3_need_browser_driver() {
+    local dir="$1"
+    vt3_need_packages "${VT3_BROWSER_TEST_PACKAGES[@]}"
+    command -v npm >/dev/null || vt3_need_packages npm
+    if ! cmp -s "$dir/package-lock.json" "$dir/node_modules/.vt3-installed"; then
+        (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+        cp "$dir/package-lock.json" "$dir/node_modules/.vt3-installed"
+    fi
+}
