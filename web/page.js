@@ -137,6 +137,7 @@
   // pixels, and CSS stretches that smoothly to 4:3 in the largest box that fits.
   const picture = document.createElement('canvas');
   const pictureContext = picture.getContext('2d', {alpha: false});
+  const firstFrameAt = {};  // page time of the first frame of each screen width
   let image = null, frames = 0, framePending = false, typingNow = false, textMode = true;
 
   function layout() {
@@ -178,6 +179,7 @@
     image.data.set(rgba);
     pictureContext.putImageData(image, 0, 0);
     ++frames;
+    if (!(width in firstFrameAt)) firstFrameAt[width] = performance.now();
     restSince = null;
     textMode = text;
     showPad(text ? 'text' : 'graphics');
@@ -312,8 +314,10 @@
   document.getElementById('again').addEventListener('click', restart);
 
   // --- what the compiled host calls ---------------------------------------
+  let sleeps = 0;  // how often the game went to sleep: each ends in a wake-up
   const host = {
     sleep(ms, onKey, wakeUp) {
+      ++sleeps;
       if (onKey && keys.length) { wakeUp(); return; }
       // A poll for keys that draws nothing (a clock tick's wait, or none).
       if (onKey && (ms < 0 || ms <= 60)) { if (restSince === null) restSince = performance.now(); }
@@ -339,6 +343,9 @@
   // For tests and the curious: what the page knows of the game.
   window.vt3 = {
     get frames() { return frames; },
+    get sleeps() { return sleeps; },
+    // When the first picture of the graphics screen (320) or the text screen (640) came.
+    firstFrameAt: (width) => firstFrameAt[width],
     get running() { return running; },
     get textMode() { return textMode; },
     tones,
