@@ -64,9 +64,10 @@
     const text = [...e.key].length === 1;
     const name = named[e.key] || (text ? e.key : null);
     if (!name) return;
-    e.preventDefault();
-    // The phone's keyboard types through its input events.
+    // The phone's keyboard types through the text field's input events,
+    // which a cancelled key would never bring.
     if (e.target === typing && (text || name === 'backspace')) return;
+    e.preventDefault();
     press(name);
   });
 

@@ -208,7 +208,8 @@ export async function showsPicture(page, png, timeout = 5000) {
 
 // The headless runner's picture of level 1's password screen, after the
 // level tool's solution of level 1 from the title screen: taken a little
-// after the screen comes up (the ball's last roll takes its time).
+// after the screen comes up (the ball's last roll takes its time); and the
+// password it shows.
 export function level1Password() {
   const moves = solution(1);
   let script = 'idle\nkey s\nidle\n';
@@ -219,7 +220,9 @@ export function level1Password() {
   const shown = out.split('\n').findIndex((line) => line.includes('Password for level 2'));
   if (shown < 0) throw new Error('no password screen after level 1:\n' + out);
   const when = (Math.floor(shown / 25) + 1) * step + 0.2;
-  return {moves, password: headless(script + `run ${when.toFixed(1)}\nshot password\n`).shots.password};
+  const word = out.split('\n')[shown].split(':').at(-1).trim();
+  return {moves, word,
+          password: headless(script + `run ${when.toFixed(1)}\nshot password\n`).shots.password};
 }
 
 // One swipe across the middle of the screen, as a finger makes it.

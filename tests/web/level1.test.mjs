@@ -1,9 +1,10 @@
 // Level 1 played to its password screen in the browser, once with the
 // keyboard at a desktop size and once with touch alone on a phone-sized
-// screen; the password screen is pixel for pixel the headless runner's.
+// screen; the password screen is pixel for pixel the headless runner's. Then
+// its password typed on the phone's own keyboard starts level 2.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
-import {keys, launch, level1Password, open, phone, rest, serve, showsPicture, swipe} from './driver.mjs';
+import {headless, keys, launch, level1Password, open, pastPasswordScreen, phone, rest, serve, showsPicture, swipe} from './driver.mjs';
 
 let server, browser, expected;
 before(async () => {
@@ -34,6 +35,18 @@ test('level 1 with touch alone on a phone', async () => {
   }
   await swipe(page, expected.moves.at(-1));
   assert.equal(await showsPicture(page, expected.password), 0, 'pixels that differ');
+});
+
+test('a password typed on the phone\'s keyboard', async () => {
+  const {shots} = headless(`idle\nkey p\nidle\ntype ${expected.word}\nkey enter\nidle\nshot level2\n`);
+  const page = await open(browser, server.url, phone);
+  await page.tap('#pad [data-key="p"]');
+  // The game waits for a line: the text field that brings up the keyboard has the focus.
+  await page.waitForFunction(() => document.activeElement.id === 'typing');
+  await page.keyboard.type(expected.word, {delay: 20});
+  await page.tap('#screen');  // a tap is Enter
+  await rest(page, {quiet: pastPasswordScreen});
+  assert.equal(await showsPicture(page, shots.level2), 0, 'pixels that differ from level 2');
 });
 
 function keyName(move) {
