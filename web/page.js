@@ -135,28 +135,41 @@
 
   // --- the picture ----------------------------------------------------------
   // The PC's picture at its own size; the canvas shows it scaled by whole
-  // pixels, and CSS stretches that smoothly to 4:3 in the largest box that fits.
+  // pixels, and CSS stretches that smoothly to 4:3 in the largest box that
+  // fits. The host works both sizes out from the room the page has (fit).
   const picture = document.createElement('canvas');
   const pictureContext = picture.getContext('2d', {alpha: false});
   const firstFrameAt = {};  // page time of the first frame of each screen width
   let image = null, frames = 0, framePending = false, typingNow = false, textMode = true;
 
+  // The room for the picture in device pixels: the window less the bar below it.
+  function room() {
+    const bar = document.fullscreenElement ? 0 : document.getElementById('bar').offsetHeight;
+    const ratio = window.devicePixelRatio || 1;
+    return [Math.floor(window.innerWidth * ratio),
+            Math.floor(Math.max(120, window.innerHeight - bar) * ratio)];
+  }
+  let roomChanged = true;
+  // The room changed: the host fits the picture again when it next runs,
+  // which is at once if it sleeps.
   function layout() {
-    const bar = document.getElementById('bar');
-    const room = document.fullscreenElement ? 0 : bar.offsetHeight;
-    const availW = window.innerWidth, availH = Math.max(120, window.innerHeight - room);
-    const dpr = window.devicePixelRatio || 1;
-    let w = Math.min(availW, availH * 4 / 3);
-    w = Math.floor(w * dpr) / dpr;
-    const h = Math.floor(w * 3 / 4 * dpr) / dpr;
-    canvas.style.width = w + 'px';
-    canvas.style.height = h + 'px';
-    const pw = picture.width || 320, ph = picture.height || 200;
-    const sw = Math.max(1, Math.ceil(w * dpr / pw)) * pw;
-    const sh = Math.max(1, Math.ceil(h * dpr / ph)) * ph;
-    if (canvas.width !== sw || canvas.height !== sh) {
-      canvas.width = sw;
-      canvas.height = sh;
+    roomChanged = true;
+    if (wakeSleep) {
+      const wake = wakeSleep;
+      queueMicrotask(wake);
+    }
+  }
+
+  // The box the picture fills and the canvas's own size (the picture scaled
+  // by whole pixels), both in device pixels.
+  function fit(boxWidth, boxHeight, canvasWidth, canvasHeight) {
+    roomChanged = false;
+    const ratio = window.devicePixelRatio || 1;
+    canvas.style.width = boxWidth / ratio + 'px';
+    canvas.style.height = boxHeight / ratio + 'px';
+    if (canvas.width !== canvasWidth || canvas.height !== canvasHeight) {
+      canvas.width = canvasWidth;
+      canvas.height = canvasHeight;
     }
     draw();
   }
@@ -175,7 +188,6 @@
       image = new ImageData(width, height);
       picture.width = width;
       picture.height = height;
-      layout();
     }
     image.data.set(rgba);
     pictureContext.putImageData(image, 0, 0);
@@ -316,6 +328,7 @@
 
   // --- what the compiled host calls ---------------------------------------
   let sleeps = 0;  // how often the game went to sleep: each ends in a wake-up
+  let wakeSleep = null;  // ends the game's sleep early, whatever it waits for
   const host = {
     sleep(ms, onKey, wakeUp) {
       ++sleeps;
@@ -324,15 +337,23 @@
       if (onKey && (ms < 0 || ms <= 60)) { if (restSince === null) restSince = performance.now(); }
       else restSince = null;
       let timer = null;
+      let woken = false;  // a key, the timer and a new room may all come: wake once
       const wake = () => {
+        if (woken) return;
+        woken = true;
         if (timer !== null) clearTimeout(timer);
         if (wakeOnKey === wake) wakeOnKey = null;
+        if (wakeSleep === wake) wakeSleep = null;
         wakeUp();
       };
       if (ms >= 0) timer = setTimeout(wake, ms);  // none at all for a wait without end
       if (onKey) wakeOnKey = wake;
+      wakeSleep = wake;
     },
     nextKey() { return keys.length ? keys.shift() : ''; },
+    room,
+    roomChanged: () => roomChanged,
+    fit,
     frame,
     audioFrame,
     audioRate() { return audio ? audio.ctx.sampleRate : 48000; },
@@ -406,5 +427,4 @@
   };
   window.vt3.errors = errors;
   if (window.matchMedia('(pointer: coarse)').matches) useTouch();  // a phone or a tablet
-  layout();
 })();

@@ -16,6 +16,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "platform/letterbox.h"
 #include "platform/palette.h"
 #include "platform/sample_scheduler.h"
 
@@ -24,6 +25,9 @@ extern "C" {
 void vt3_web_sleep(double milliseconds, int wakeOnKey);
 int vt3_web_next_key(char* buffer, int size);
 void vt3_web_frame(const std::uint8_t* rgba, int width, int height, int typing);
+void vt3_web_room(int* size);
+int vt3_web_room_changed();
+void vt3_web_fit(int boxWidth, int boxHeight, int canvasWidth, int canvasHeight);
 double vt3_web_audio_frame();
 int vt3_web_audio_rate();
 void vt3_web_sound(double nominalHz, double ticks, int isNote, double seconds, double begin,
@@ -122,9 +126,10 @@ private:
         return any;
     }
 
-    // The typing cursor blinks by itself; every other change comes with present().
+    // The typing cursor blinks by itself, and the page's room changes with
+    // the window; every other change comes with present().
     void showIfChanged(double t) {
-        if (t >= pictureChangesAt_) show(t);
+        if (t >= pictureChangesAt_ || vt3_web_room_changed()) show(t);
     }
 
     void show(double t) {
@@ -135,6 +140,25 @@ private:
         for (std::size_t i = 0; i < picture.pixels.size(); ++i) rgba_[i] = lut_[picture.pixels[i]];
         vt3_web_frame(reinterpret_cast<const std::uint8_t*>(rgba_.data()), picture.width,
                       picture.height, std::isinf(pictureChangesAt_) ? 0 : 1);
+        fit(picture.width, picture.height);
+    }
+
+    // The picture in the largest 4:3 box of the page's room, as the desktop
+    // fits it into its window: sharp whole-pixel scaling on the canvas, the
+    // page's smooth stretch from there to the box.
+    void fit(int width, int height) {
+        int room[2] = {0, 0};
+        vt3_web_room(room);
+        const Rect box = letterbox(room[0], room[1]);
+        const int canvasWidth = width * wholeScale(width, box.w);
+        const int canvasHeight = height * wholeScale(height, box.h);
+        if (box == fitted_ && canvasWidth == canvasWidth_ && canvasHeight == canvasHeight_ &&
+            !vt3_web_room_changed())
+            return;
+        fitted_ = box;
+        canvasWidth_ = canvasWidth;
+        canvasHeight_ = canvasHeight;
+        vt3_web_fit(box.w, box.h, canvasWidth, canvasHeight);
     }
 
     PcView* pc_ = nullptr;
@@ -143,6 +167,8 @@ private:
     std::array<std::uint32_t, 256> lut_{};
     std::vector<std::uint32_t> rgba_;
     double pictureChangesAt_ = never;
+    Rect fitted_;
+    int canvasWidth_ = 0, canvasHeight_ = 0;
 
     // The speaker: the scheduler's samples count from the audio clock's
     // frame audioBase_ on.

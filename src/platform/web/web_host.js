@@ -15,6 +15,15 @@ mergeInto(LibraryManager.library, {
   vt3_web_frame: function (rgba, width, height, typing) {
     Module.vt3.frame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, !!typing);
   },
+  vt3_web_room: function (size) {
+    var room = Module.vt3.room();
+    HEAP32[size >> 2] = room[0];
+    HEAP32[(size >> 2) + 1] = room[1];
+  },
+  vt3_web_room_changed: function () { return Module.vt3.roomChanged() ? 1 : 0; },
+  vt3_web_fit: function (boxWidth, boxHeight, canvasWidth, canvasHeight) {
+    Module.vt3.fit(boxWidth, boxHeight, canvasWidth, canvasHeight);
+  },
   vt3_web_audio_frame: function () { return Module.vt3.audioFrame(); },
   vt3_web_audio_rate: function () { return Module.vt3.audioRate(); },
   vt3_web_sound: function (nominalHz, ticks, isNote, seconds, begin, end, hz) {
