@@ -42,3 +42,5 @@ vt3_need_browser_driver() {
         cp "$dir/package-lock.json" "$dir/node_modules/.vt3-installed"
     fi
 }
+# What fuzzing needs: clang with its libFuzzer and sanitizer run-times.
+VT3_FUZZ_PACKAGES=(clang libclang-rt-dev)

@@ -37,6 +37,24 @@ const SpriteFile spriteFileNames[] = {
 
 }  // namespace
 
+void readGameSpeed() {
+    openForReading(game.basePath + "speed.dat");
+    game.gameSpeed = readNumber();
+    closeAllFiles();
+}
+
+void readTitleMap() {
+    openForReading(game.basePath + "screen.gfx");
+    for (int y = 0; y < TitleMap::rows; ++y) {
+        const std::string mapLine = readItem();
+        for (int x = 0; x < TitleMap::columns; ++x) {
+            const std::size_t at = static_cast<std::size_t>(x);
+            game.titleMap.at(x, y) = static_cast<float>(
+                textNumber(at < mapLine.size() ? mapLine.substr(at, 1) : std::string()));
+        }
+    }
+}
+
 void runStartupLoader() {
     clearScreen();
     printText("Loading files...", LineEnd);
@@ -58,9 +76,7 @@ void runStartupLoader() {
     game.lives = 5;
     closeAllFiles();
 
-    openForReading(game.basePath + "speed.dat");
-    game.gameSpeed = readNumber();
-    closeAllFiles();
+    readGameSpeed();
 
     setGraphicsMode();
     for (const SpriteFile& file : spriteFileNames) {
@@ -71,15 +87,7 @@ void runStartupLoader() {
     loadSprite(game.basePath + decimalText(tile) + ".gfx", game.titleTile);
 
     closeAllFiles();
-    openForReading(game.basePath + "screen.gfx");
-    for (int y = 0; y < TitleMap::rows; ++y) {
-        const std::string mapLine = readItem();
-        for (int x = 0; x < TitleMap::columns; ++x) {
-            const std::size_t at = static_cast<std::size_t>(x);
-            game.titleMap.at(x, y) = static_cast<float>(
-                textNumber(at < mapLine.size() ? mapLine.substr(at, 1) : std::string()));
-        }
-    }
+    readTitleMap();
     fillPasswordTable();
 }
 

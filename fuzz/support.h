@@ -1,0 +1,200 @@
+// What the fuzz harnesses share: scratch folders, the game's whole flow on
+// the headless runner with a script, and a bare host for the harnesses that
+// call one reader directly.
+#pragma once
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "assets/game_state.h"
+#include "assets/loader.h"
+#include "platform/error.h"
+#include "platform/headless/headless_host.h"
+#include "platform/host.h"
+#include "platform/pc.h"
+#include "play/play.h"
+#include "screens/title.h"
+
+namespace vt3::fuzz {
+
+namespace fs = std::filesystem;
+
+// The harness's own end of a run (out of keys, out of time): not a fault.
+struct StopRun {};
+
+inline std::string bytesOf(const std::uint8_t* data, std::size_t size) {
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+inline void writeFile(const fs::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) std::abort();
+}
+
+inline std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The shipped game directory.
+inline fs::path dataDir() { return VT3_SOURCE_DATA_DIR; }
+
+// A folder of this process's own under the temporary folder, made once and
+// removed when the process ends.
+inline const fs::path& scratchRoot() {
+    static const struct Root {
+        fs::path path;
+        Root() {
+            std::string pattern = (fs::temp_directory_path() / "vt3-fuzz-XXXXXX").string();
+            if (!mkdtemp(pattern.data())) std::abort();
+            path = pattern;
+        }
+        ~Root() {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    } root;
+    return root.path;
+}
+
+// An empty folder `name` in the scratch root, emptied again on each call.
+inline fs::path freshDir(const std::string& name) {
+    const fs::path dir = scratchRoot() / name;
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+    fs::create_directories(dir);
+    return dir;
+}
+
+// The key string of an arrow key: code 0 and its scan-code letter (H up,
+// P down, K left, M right).
+inline std::string arrow(char scanLetter) { return std::string(1, '\0') + scanLetter; }
+
+// Virtual time that jumps to each deadline, keys from a list, and a bound
+// on the waits: the game ends the run by waiting for a key when none is
+// left.
+class FuzzHost : public Host {
+public:
+    std::deque<std::string> keys;
+    double time = 0;
+    long waits = 0;
+    long maxWaits = 20000;
+
+    double now() override { return time; }
+    double startSecondsOfDay() override { return 12 * 3600; }
+    void poll(KeySink&) override {}
+    void waitUntil(double deadline, Wait kind, KeySink& sink) override {
+        if (++waits > maxWaits) throw StopRun{};
+        if (kind == Wait::Key) {
+            if (keys.empty()) throw StopRun{};
+            sink.keyPressed(keys.front());
+            keys.pop_front();
+            return;
+        }
+        if (std::isinf(deadline)) throw StopRun{};  // a wait for ever
+        if (deadline > time) time = deadline;
+    }
+    void present() override {}
+    void sound(const Sound&) override {}
+};
+
+// The game's state right after the start-up loader on the shipped data,
+// taken once: harnesses of one reader start from it.
+inline const GameState& loadedGame() {
+    static const GameState loaded = [] {
+        FuzzHost host;
+        Pc pc(host, dataDir(), freshDir("loader-home"));
+        Pc::setCurrent(&pc);
+        game = GameState{};
+        seedRandom(clockSeconds());
+        runStartupLoader();
+        closeAllFiles();
+        Pc::setCurrent(nullptr);
+        return game;
+    }();
+    return loaded;
+}
+
+// The headless runner with a bound on game time, so that a script that asks
+// for days of it still ends a run quickly.
+class BoundedHeadlessHost : public HeadlessHost {
+public:
+    BoundedHeadlessHost(std::istream& script, std::ostream& out, double clock,
+                        ScriptPrinters printers, double maxSeconds)
+        : HeadlessHost(script, out, clock, std::move(printers)), maxSeconds_(maxSeconds) {}
+    void waitUntil(double deadline, Wait kind, KeySink& keys) override {
+        if (now() > maxSeconds_) throw StopRun{};
+        HeadlessHost::waitUntil(deadline, kind, keys);
+    }
+
+private:
+    double maxSeconds_;
+};
+
+struct GameRun {
+    int status = -1;  // as vt3 --headless exits: 0, 1, 2, 3; -1 when the harness stopped it
+    std::string out;
+};
+
+// The program flow as vt3 --headless runs it: seed, loader, then title
+// screen and play until the game ends.
+inline GameRun runGame(const std::string& script, const fs::path& gameDir, const fs::path& homeDir,
+                       double clock = 12 * 3600, double maxSeconds = 600) {
+    std::istringstream in(script);
+    std::ostringstream out;
+    Pc* pcSlot = nullptr;
+    ScriptPrinters printers{[&pcSlot] { return pcSlot->display().textMode ? "text" : "graphics"; },
+                            [] { return std::string("board\n"); }};
+    BoundedHeadlessHost host(in, out, clock, printers, maxSeconds);
+    GameRun run;
+    {
+        Pc pc(host, gameDir, homeDir);
+        pcSlot = &pc;
+        Pc::setCurrent(&pc);
+        game = GameState{};
+        try {
+            seedRandom(clockSeconds());
+            runStartupLoader();
+            for (;;) {
+                showTitleScreen();
+                playGame();
+            }
+        } catch (const ProgramExit& e) {
+            run.status = e.status;
+        } catch (const RuntimeError&) {
+            run.status = 1;
+        } catch (const ScriptError&) {
+            run.status = 2;
+        } catch (const IdleTimeout&) {
+            run.status = 3;
+        } catch (const StopRun&) {
+            run.status = -1;
+        }
+    }
+    Pc::setCurrent(nullptr);
+    run.out = out.str();
+    return run;
+}
+
+// Files of `dir` whose names start with a dot: what the drive writes beside
+// a file while it replaces it. None may be left once a run has ended.
+inline bool leftTemporaryFiles(const fs::path& dir) {
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().filename().string().rfind('.', 0) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace vt3::fuzz
