@@ -289,6 +289,43 @@ TEST_F(DriveTest, ReplacesAtomically) {
     EXPECT_EQ(get(user / "other.dat"), "abc");
 }
 
+// Links planted in the home, where the game writes: whatever they lead to
+// stays as it was, and no temporary file is left.
+TEST_F(DriveTest, NeverWritesThroughAPlantedLink) {
+    const fs::path precious = root / "precious";
+    const struct {
+        const char* what;
+        const char* link;  // in the home, to `precious`
+        bool targetExists;
+    } cases[] = {
+        {"the old temporary name, to a file", ".speed.dat.writing", true},
+        {"the old temporary name, leading nowhere", ".speed.dat.writing", false},
+        {"speed.dat itself", "speed.dat", true},
+        {"speed.dat itself, leading nowhere", "speed.dat", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(user);
+        fs::create_directories(user);
+        fs::remove(precious);
+        if (c.targetExists) put(precious, "precious");
+        fs::create_symlink(precious, user / c.link);
+        drive->openForWriting("speed.dat");
+        drive->write(" 300 \r\n");
+        drive->closeAll();
+        EXPECT_EQ(fs::exists(precious), c.targetExists);
+        if (c.targetExists) {
+            EXPECT_EQ(get(precious), "precious");
+        }
+        EXPECT_FALSE(fs::is_symlink(user / "speed.dat"));
+        EXPECT_EQ(get(user / "speed.dat"), " 300 \r\n");
+        for (const auto& entry : fs::directory_iterator(user)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name == "speed.dat" || name == c.link) << "left behind: " << name;
+        }
+    }
+}
+
 TEST_F(DriveTest, DirectoryListing) {
     put(game / "ball.gfx", "12345");
     put(game / "speed.dat", "1");

@@ -147,5 +147,36 @@ TEST(Png, WritesTheTrueColoursOfThePalette) {
                  std::runtime_error);
 }
 
+TEST(Png, ANewShotIsNeverWrittenOverANameOrThroughALink) {
+    namespace fs = std::filesystem;
+    const TemporaryDir scratch("vt3-png-test");
+    const Picture picture{1, 1, {3}};
+    const fs::path outside = scratch.path / "outside";
+    fs::create_directory(scratch.path / "home");
+    const fs::path shot = scratch.path / "home" / "shot.png";
+    // A link that leads nowhere, a link to a file, a file, a directory.
+    fs::create_symlink(outside, shot);
+    EXPECT_FALSE(writeNewPng(shot, picture));
+    EXPECT_FALSE(fs::exists(outside));
+    std::ofstream(outside) << "precious";
+    EXPECT_FALSE(writeNewPng(shot, picture));
+    fs::remove(shot);
+    std::ofstream(shot) << "old";
+    EXPECT_FALSE(writeNewPng(shot, picture));
+    EXPECT_FALSE(writeNewPng(scratch.path / "home", picture));
+    std::ifstream in(outside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+    EXPECT_EQ(fs::file_size(shot), 3u);
+    ASSERT_TRUE(writeNewPng(scratch.path / "home" / "new.png", picture));
+    EXPECT_GT(fs::file_size(scratch.path / "home" / "new.png"), 33u);
+    // The reason alone: the caller names the file.
+    try {
+        writePng(fs::path("/nonexistent-dir/x.png"), picture);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()).find("nonexistent"), std::string::npos) << e.what();
+    }
+}
+
 }  // namespace
 }  // namespace vt3

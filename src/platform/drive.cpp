@@ -4,12 +4,14 @@
 #include "platform/drive.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <random>
 #include <system_error>
 #include <vector>
 
@@ -399,15 +401,28 @@ std::string entryLine(const Entry& e) {
 // A fixed amount, so that a listing reads the same on every machine.
 constexpr unsigned long long bytesFree = 524288000;
 
+// A name no one can guess for a file beside `target`: its leading dot keeps
+// it out of drive C:.
+fs::path temporaryBeside(const fs::path& target) {
+    static std::random_device device;
+    static std::mt19937_64 random(
+        (std::uint64_t{device()} << 32) ^ device() ^
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, ".%016llx", static_cast<unsigned long long>(random()));
+    return target.parent_path() / ("." + target.filename().string() + suffix + ".writing");
+}
+
 // Writes `bytes` to `target` so that the target is always either its old
-// version or the new one: a file beside it (whose leading dot keeps it out of
-// drive C:), flushed to disk, then renamed over the target.
+// version or the new one: a new file beside it, flushed to disk, then renamed
+// over the target. The new file is made here and now (never an existing file
+// or a link someone planted), and the rename replaces a link at the target
+// itself, so nothing is ever written through a link.
 void replaceFile(const fs::path& target, const std::string& bytes) {
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
-    const fs::path temp = target.parent_path() /
-                          std::string(".").append(target.filename().string()).append(".writing");
 #ifdef _WIN32
+    const fs::path temp = temporaryBeside(target);
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -423,7 +438,13 @@ void replaceFile(const fs::path& target, const std::string& bytes) {
         fail("Path/File access error", target);
     }
 #else
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    fs::path temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
+        temp = temporaryBeside(target);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) fail("Path/File access error", target);
     bool ok = true;
     for (std::size_t done = 0; ok && done < bytes.size();) {

@@ -3,7 +3,9 @@
 
 #include <zlib.h>
 
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,7 +36,9 @@ void putChunk(std::vector<unsigned char>& out, const char* type,
 
 }  // namespace
 
-void writePng(const std::filesystem::path& path, const Picture& picture) {
+namespace {
+
+std::vector<unsigned char> pngFile(const Picture& picture) {
     const int w = picture.width;
     const int h = picture.height;
     if (w <= 0 || h <= 0 || picture.pixels.size() != std::size_t(w) * std::size_t(h))
@@ -67,10 +71,36 @@ void writePng(const std::filesystem::path& path, const Picture& picture) {
     putChunk(file, "IDAT", packed);
     putChunk(file, "IEND", {});
 
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + path.string());
+    return file;
+}
+
+// fopen's mode "x" makes the file or fails: never an existing one, never
+// through a link.
+bool write(const std::filesystem::path& path, const Picture& picture, const char* mode) {
+    const std::vector<unsigned char> file = pngFile(picture);
+    errno = 0;
+    FILE* out = std::fopen(path.string().c_str(), mode);
+    if (!out) {
+        if (errno == EEXIST) return false;
+        throw std::runtime_error(std::strerror(errno));
+    }
+    const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
+    const int writeError = errno;
+    if (std::fclose(out) != 0 || !written) {
+        std::remove(path.string().c_str());
+        throw std::runtime_error(std::strerror(written ? errno : writeError));
+    }
+    return true;
+}
+
+}  // namespace
+
+void writePng(const std::filesystem::path& path, const Picture& picture) {
+    write(path, picture, "wb");
+}
+
+bool writeNewPng(const std::filesystem::path& path, const Picture& picture) {
+    return write(path, picture, "wbx");
 }
 
 }  // namespace vt3

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <exception>
 #include <iostream>
+#include <stdexcept>
 
 #include "platform/letterbox.h"
 #include "platform/palette.h"
@@ -85,9 +86,10 @@ void Video::writeScreenshot(const std::filesystem::path& dir, double t) const {
         std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&seconds));
         std::filesystem::create_directories(dir);
         auto path = dir / ("vt3-" + std::string(stamp) + ".png");
-        for (int n = 2; std::filesystem::exists(path); ++n)  // two shots in one second
+        for (int n = 2; !writeNewPng(path, picture); ++n) {  // two shots in one second
+            if (n > 1000) throw std::runtime_error("no free name in " + dir.string());
             path = dir / ("vt3-" + std::string(stamp) + "-" + std::to_string(n) + ".png");
-        writePng(path, picture);
+        }
         std::cerr << "vt3: screenshot " << path.string() << "\n";
     } catch (const std::exception& e) {
         std::cerr << "vt3: cannot write a screenshot: " << e.what() << "\n";
