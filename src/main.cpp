@@ -156,9 +156,7 @@ std::string boardLines() {
 
 // A run-time error, as the PC showed it: the message, then a key to leave.
 int reportRuntimeError(const RuntimeError& error, bool waitForKey) {
-    std::cerr << "vt3: " << error.what();
-    if (!error.hostPath.empty()) std::cerr << " (" << error.hostPath << ")";
-    std::cerr << std::endl;
+    std::cerr << "vt3: " << error.what() << hostDetail(error) << std::endl;
     try {
         if (Pc::current().display().cursorColumn != 1) printText("", LineEnd);
         printText(error.what(), LineEnd);

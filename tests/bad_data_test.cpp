@@ -98,7 +98,7 @@ TEST(BadData, SpeedIsSavedOnQuitInTheFormTheLoaderReads) {
         (void)entry;
         ++files;
     }
-    EXPECT_EQ(files, 2);  // speed.dat and the scratch directory listing
+    EXPECT_EQ(files, 1);  // speed.dat: the start-up listing never reaches the disk
 }
 
 TEST(BadUsage, EndsWithStatusTwoAndLeavesNothingInTheTemporaryFolder) {

@@ -3,7 +3,10 @@
 #include "platform/drive.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -260,7 +263,10 @@ TEST_F(DriveTest, LevelPackLiesBetweenGameAndUser) {
 
     // The listing shows the drive as the reads see it.
     drive->runCommand("dir *.* > out.txt");
-    const std::string listing = get(user / "out.txt");
+    std::string listing;
+    drive->openForReading("out.txt");  // held by the drive, not on the disk
+    while (!drive->atEndOfFile()) listing += drive->readLine() + "\n";
+    drive->closeAll();
     for (const char* shown :
          {"1        LEV         5", "3        LEV         4", "1        GFX         4",
           "2        GFX         5", "BALL     GFX         4", "SPEED    DAT         1"})
@@ -287,6 +293,79 @@ TEST_F(DriveTest, ReplacesAtomically) {
     drive->write("abc");
     drive.reset();
     EXPECT_EQ(get(user / "other.dat"), "abc");
+}
+
+// Every step of a save that the host can refuse: the old file stays whole,
+// nothing is left beside it, and the error names the real file and reason.
+TEST_F(DriveTest, AFailingSaveKeepsTheOldFileAndSaysWhy) {
+    const struct {
+        Drive::Step step;
+        int error;
+    } cases[] = {
+        {Drive::Step::Create, EACCES}, {Drive::Step::Create, EROFS}, {Drive::Step::Write, ENOSPC},
+        {Drive::Step::Write, EIO},     {Drive::Step::Sync, EIO},     {Drive::Step::Rename, EACCES},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::strerror(c.error));
+        SCOPED_TRACE(static_cast<int>(c.step));
+        put(user / "speed.dat", " 100 \r\n");
+        drive->setFault(c.step, c.error);
+        drive->openForWriting("speed.dat");
+        drive->write(" 300 \r\n");
+        try {
+            drive->closeAll();
+            ADD_FAILURE() << "no error";
+        } catch (const RuntimeError& e) {
+            EXPECT_STREQ(e.what(), "Path/File access error");
+            EXPECT_EQ(fs::path(e.hostPath), user / "speed.dat");
+            EXPECT_EQ(e.reason, std::strerror(c.error));
+        }
+        drive->setFault(c.step, 0);
+        EXPECT_EQ(get(user / "speed.dat"), " 100 \r\n");
+        for (const auto& entry : fs::directory_iterator(user)) {
+            EXPECT_EQ(entry.path().filename(), "speed.dat") << "left behind: " << entry.path();
+        }
+        // The drive goes on: the next save works.
+        drive->openForWriting("speed.dat");
+        drive->write(" 200 \r\n");
+        drive->closeAll();
+        EXPECT_EQ(get(user / "speed.dat"), " 200 \r\n");
+    }
+}
+
+// What the home may hold instead of a file: the game reads the shipped copy,
+// and a save refused by the host leaves the thing as it was.
+TEST_F(DriveTest, SpeedFileThatIsNoFile) {
+    put(game / "speed.dat", " 100 \r\n");
+    fs::create_directory(user / "speed.dat");
+    drive->openForReading("speed.dat");
+    EXPECT_EQ(drive->readNumber(), 100);
+    drive->closeAll();
+    drive->openForWriting("speed.dat");
+    drive->write(" 300 \r\n");
+    EXPECT_EQ(errorOf([&] { drive->closeAll(); }), "Path/File access error");
+    EXPECT_TRUE(fs::is_directory(user / "speed.dat"));
+    fs::remove(user / "speed.dat");
+    ASSERT_EQ(::mkfifo((user / "speed.dat").c_str(), 0644), 0);
+    drive->openForReading("speed.dat");  // never opens the FIFO, so never blocks
+    EXPECT_EQ(drive->readNumber(), 100);
+    drive->closeAll();
+}
+
+TEST_F(DriveTest, RefusesAFileLargerThanAnyTheGameHas) {
+    put(game / "big.dat", std::string(Drive::maxFileBytes, '1'));
+    drive->openForReading("big.dat");
+    drive->closeAll();
+    put(game / "big.dat", std::string(Drive::maxFileBytes + 1, '1'));
+    try {
+        drive->openForReading("big.dat");
+        ADD_FAILURE() << "no error";
+    } catch (const RuntimeError& e) {
+        EXPECT_STREQ(e.what(), "Path/File access error");
+        EXPECT_EQ(fs::path(e.hostPath), game / "big.dat");
+        EXPECT_NE(e.reason.find("larger than"), std::string::npos) << e.reason;
+    }
+    EXPECT_EQ(errorOf([&] { drive->readLine(); }), "Bad file name or number");
 }
 
 // Links planted in the home, where the game writes: whatever they lead to
@@ -332,14 +411,16 @@ TEST_F(DriveTest, DirectoryListing) {
     put(user / "speed.dat", "12");
     put(game / "notes.text", "invisible");
     drive->runCommand("dir *.* > \x94");
-    const fs::path scratch = user / "\xc3\xb6";  // stored as its Unicode character
-    ASSERT_TRUE(fs::exists(scratch));
-    EXPECT_EQ(drive->findForReading("\x94"), scratch);
-    drive->openForReading("\x94");
+    // The listing is the program's scratch: held by the drive, not on the disk.
     std::vector<std::string> lines;
+    drive->openForReading("\x94");
     while (!drive->atEndOfFile()) lines.push_back(drive->readLine());
     drive->closeAll();
-    ASSERT_EQ(lines.size(), 13u) << get(scratch);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(user))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"speed.dat"});
+    ASSERT_EQ(lines.size(), 13u);
     EXPECT_EQ(lines[0], "");
     EXPECT_EQ(lines[1], " Volume in drive C has no label");
     EXPECT_EQ(lines[3].substr(14), "C:\\VT3");
@@ -362,15 +443,30 @@ TEST_F(DriveTest, DirectoryListing) {
 TEST_F(DriveTest, ListingPatternsAndCommandLines) {
     put(game / "ball.gfx", "1");
     put(game / "1.lev", "1");
+    // The listing as the program reads it back.
+    const auto listed = [&] {
+        drive->openForReading("out.txt");
+        std::string text;
+        while (!drive->atEndOfFile()) text += drive->readLine() + "\r\n";
+        drive->closeAll();
+        return text;
+    };
     drive->runCommand("  DIR   *.GFX>out.txt ");
-    const std::string listing = get(user / "out.txt");
+    const std::string listing = listed();
     EXPECT_NE(listing.find("BALL     GFX"), std::string::npos);
     EXPECT_EQ(listing.find("1        LEV"), std::string::npos);
     EXPECT_EQ(listing.find("<DIR>"), std::string::npos);
     drive->runCommand("dir ?.lev > C:\\VT3\\out.txt");
-    EXPECT_NE(get(user / "out.txt").find("1        LEV"), std::string::npos);
+    EXPECT_NE(listed().find("1        LEV"), std::string::npos);
     drive->runCommand("dir none.* > out.txt");
-    EXPECT_NE(get(user / "out.txt").find("\r\nFile not found\r\n"), std::string::npos);
+    EXPECT_NE(listed().find("\r\nFile not found\r\n"), std::string::npos);
+    EXPECT_FALSE(fs::exists(user / "out.txt"));
+    // A file the program writes under that name is on the disk, and read from there.
+    drive->openForWriting("out.txt");
+    drive->write("mine");
+    drive->closeAll();
+    EXPECT_EQ(get(user / "out.txt"), "mine");
+    EXPECT_EQ(listed(), "mine\r\n");
 
     for (const char* bad : {"del *.*", "dir", "dir *.*", "dir *.* >", "dir *.* >> x", "dir /w > x",
                             "dir *.* > x | more", "command /c dir *.* > x", "dira *.* > x", ""}) {

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "assets/game_state.h"
 #include "assets/loader.h"
 #include "pc_fixture.h"
+#include "platform/drive.h"
 #include "platform/error.h"
 #include "platform/screen_text.h"
 
@@ -82,6 +85,37 @@ TEST_F(TitleTest, TextsStandAtTheirPlacesInTheirColours) {
     EXPECT_EQ(colourAt(19, 15), 7);
     EXPECT_EQ(colourAt(19, 21), 7);
     EXPECT_EQ(readSpeedFile(), " 300 \r\n");
+}
+
+// A home that takes no file (read only, or full): the game starts and plays
+// all the same, and only the save at Q fails, naming the file and the reason,
+// with the old speed.dat as it was.
+TEST_F(TitleTest, AHomeThatTakesNoFileFailsOnlyTheSave) {
+    for (const int error : {EROFS, EACCES, ENOSPC}) {
+        SCOPED_TRACE(std::strerror(error));
+        std::ofstream(dir / "user" / "speed.dat", std::ios::binary) << " 200 \r\n";
+        makePcOn(VT3_SOURCE_DATA_DIR);
+        host.keys.clear();
+        pc->drive().setFault(error == ENOSPC ? Drive::Step::Write : Drive::Step::Create, error);
+        seedRandom(3);
+        runStartupLoader();
+        EXPECT_EQ(game.gameSpeed, 200);
+        host.pressAt(host.now() + 1, std::string(1, '\0') + "M");  // right: faster
+        host.pressAt(host.now() + 2, "q");
+        try {
+            showTitleScreen();
+            ADD_FAILURE() << "the save did not fail";
+        } catch (const RuntimeError& e) {
+            EXPECT_STREQ(e.what(), "Path/File access error");
+            EXPECT_EQ(std::filesystem::path(e.hostPath), dir / "user" / "speed.dat");
+            EXPECT_EQ(e.reason, std::strerror(error));
+        }
+        EXPECT_EQ(readSpeedFile(), " 200 \r\n");
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir / "user"))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"speed.dat"});
+    }
 }
 
 }  // namespace

@@ -87,9 +87,13 @@ std::optional<DosName> foldName(const std::string& raw, bool cut, bool wildcards
     return n;
 }
 
-[[noreturn]] void fail(const char* message, const fs::path& hostPath = {}) {
-    throw RuntimeError(message, hostPath.string());
+[[noreturn]] void fail(const char* message, const fs::path& hostPath = {},
+                       const std::string& reason = {}) {
+    throw RuntimeError(message, hostPath.string(), reason);
 }
+
+// A host error as the user reads it ("Permission denied").
+std::string reasonOf(int error) { return std::generic_category().message(error); }
 
 enum class Where { Root, Vt3 };
 
@@ -413,12 +417,18 @@ fs::path temporaryBeside(const fs::path& target) {
     return target.parent_path() / ("." + target.filename().string() + suffix + ".writing");
 }
 
+}  // namespace
+
 // Writes `bytes` to `target` so that the target is always either its old
 // version or the new one: a new file beside it, flushed to disk, then renamed
 // over the target. The new file is made here and now (never an existing file
 // or a link someone planted), and the rename replaces a link at the target
-// itself, so nothing is ever written through a link.
-void replaceFile(const fs::path& target, const std::string& bytes) {
+// itself, so nothing is ever written through a link. A step that fails
+// leaves the old target as it was and no new file beside it.
+void Drive::replaceFile(const fs::path& target, const std::string& bytes) const {
+    const auto failed = [&](int error) { fail("Path/File access error", target, reasonOf(error)); };
+    // The test seam: the step fails as the host would have failed it.
+    const auto fault = [&](Step step) { return faults_[static_cast<std::size_t>(step)]; };
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
 #ifdef _WIN32
@@ -435,30 +445,34 @@ void replaceFile(const fs::path& target, const std::string& bytes) {
     fs::rename(temp, target, ec);
     if (ec) {
         fs::remove(temp, ec);
-        fail("Path/File access error", target);
+        fail("Path/File access error", target, ec.message());
     }
 #else
     fs::path temp;
     int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
+    int error = fault(Step::Create);
+    for (int attempt = 0; !error && fd < 0 && attempt < 16; ++attempt) {
         temp = temporaryBeside(target);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd < 0 && errno != EEXIST) break;
+        if (fd < 0 && errno != EEXIST) error = errno;
     }
-    if (fd < 0) fail("Path/File access error", target);
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (fd < 0) failed(error ? error : EEXIST);
+    for (std::size_t done = 0; !error && done < bytes.size();) {
+        const ssize_t n =
+            fault(Step::Write) ? -1 : ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0)
-            ok = false;
+            error = fault(Step::Write) ? fault(Step::Write) : errno;
         else
             done += static_cast<std::size_t>(n);
     }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
+    if (!error && (fault(Step::Sync) || ::fsync(fd) != 0))
+        error = fault(Step::Sync) ? fault(Step::Sync) : errno;
+    if (::close(fd) != 0 && !error) error = errno;
+    if (!error && (fault(Step::Rename) || ::rename(temp.c_str(), target.c_str()) != 0))
+        error = fault(Step::Rename) ? fault(Step::Rename) : errno;
+    if (error) {
         ::unlink(temp.c_str());
-        fail("Path/File access error", target);
+        failed(error);
     }
     // The rename itself reaches the disk with the directory.
     const int dirFd = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -469,13 +483,20 @@ void replaceFile(const fs::path& target, const std::string& bytes) {
 #endif
 }
 
-}  // namespace
+void Drive::setFault(Step step, int error) { faults_[static_cast<std::size_t>(step)] = error; }
 
 struct Drive::OpenFile {
     bool writing = false;
-    std::string data;     // read: the whole file; write: the bytes so far
-    std::size_t pos = 0;  // read position
-    fs::path target;      // write: the user directory's file to replace
+    std::string data;        // read: the whole file; write: the bytes so far
+    std::size_t pos = 0;     // read position
+    fs::path target;         // write: the user directory's file to replace
+    std::string memoryName;  // write: the padded name of the memory file it replaces
+};
+
+struct Drive::MemoryFile {
+    DosName name;
+    std::string bytes;
+    std::time_t modified = 0;
 };
 
 Drive::Drive(fs::path gameDir, fs::path userDir)
@@ -514,12 +535,26 @@ std::optional<fs::path> Drive::findInLayers(const DosName& name) const {
 void Drive::openForReading(const std::string& dosPath) {
     if (file_) fail("File already open");
     const DosName name = resolveFile(dosPath);
-    const Layers layers{gameDir_, packDir_, userDir_};
-    const std::optional<fs::path> host = layers.find(name);
-    if (!host) fail("File not found", layers.missing(name));
-    std::ifstream in(*host, std::ios::binary);
-    if (!in) fail("Path/File access error", *host);
-    std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string raw;
+    if (const auto memory = memoryFiles_.find(name.padded()); memory != memoryFiles_.end()) {
+        raw = memory->second.bytes;
+    } else {
+        const Layers layers{gameDir_, packDir_, userDir_};
+        const std::optional<fs::path> host = layers.find(name);
+        if (!host) fail("File not found", layers.missing(name));
+        std::ifstream in(*host, std::ios::binary);
+        if (!in) fail("Path/File access error", *host, reasonOf(errno));
+        // Read in pieces up to the limit, so that a huge file costs no memory.
+        char piece[16384];
+        while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+            raw.append(piece, static_cast<std::size_t>(in.gcount()));
+            if (raw.size() > maxFileBytes) {
+                fail("Path/File access error", *host,
+                     "larger than " + std::to_string(maxFileBytes) + " bytes");
+            }
+        }
+        if (in.bad()) fail("Path/File access error", *host, reasonOf(errno));
+    }
     // Ctrl-Z ends a text file's data, as on DOS.
     const std::size_t eof = raw.find('\x1a');
     if (eof != std::string::npos) raw.resize(eof);
@@ -538,6 +573,7 @@ void Drive::openForWriting(const std::string& dosPath) {
     auto f = std::make_unique<OpenFile>();
     f->writing = true;
     f->target = writeTarget(dosPath);
+    f->memoryName = resolveName(dosPath, "Path/File access error").name.padded();
     file_ = std::move(f);
 }
 
@@ -627,16 +663,22 @@ bool Drive::closeAll() {
     std::unique_ptr<OpenFile> f = std::move(file_);
     if (!f->writing) return false;
     replaceFile(f->target, f->data);
+    // The file on the disk is the one the name reads from now on.
+    memoryFiles_.erase(f->memoryName);
     return true;
 }
 
 void Drive::runCommand(const std::string& commandLine) {
     const std::optional<DirCommand> command = parseCommand(commandLine);
     if (!command) illegalFunctionCall();
+    const NamedFile target = resolveName(command->target, "Path/File access error");
+    if (target.where == Where::Root) fail("Path/File access error");
     // The redirection's file exists, empty, before dir runs, as on DOS.
-    const fs::path target = writeTarget(command->target);
-    replaceFile(target, "");
-    replaceFile(target, listing(command->pattern));
+    MemoryFile& file = memoryFiles_[target.name.padded()];
+    file.name = target.name;
+    file.bytes.clear();
+    file.modified = std::time(nullptr);
+    file.bytes = listing(command->pattern);
 }
 
 std::string Drive::listing(const std::string& pattern) const {
@@ -678,8 +720,14 @@ std::string Drive::listing(const std::string& pattern) const {
     } else {
         entries.push_back(directory("."));
         entries.push_back(directory(".."));
-        for (auto& [padded, e] : mergedFiles(Layers{gameDir_, packDir_, userDir_}))
-            entries.push_back(e);
+        std::map<std::string, Entry> files = mergedFiles(Layers{gameDir_, packDir_, userDir_});
+        for (const auto& [padded, memory] : memoryFiles_) {
+            Entry& e = files[padded];
+            e.name = memory.name;
+            e.size = memory.bytes.size();
+            e.modified = memory.modified;
+        }
+        for (auto& [padded, e] : files) entries.push_back(e);
     }
     std::string lines;
     int count = 0;

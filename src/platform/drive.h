@@ -5,7 +5,9 @@
 // One file at a time is open, as file number 1.
 #pragma once
 
+#include <array>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +35,8 @@ public:
     bool closeAll();
     // "dir PATTERN > FILE" writes a listing in the MS-DOS layout; any other
     // command line is "Illegal function call". No shell is ever started.
+    // FILE is the program's own scratch: it is kept on the drive in memory,
+    // never on the disk, until the program writes that name itself.
     void runCommand(const std::string& commandLine);
 
     // Lays a level pack between the game directory and the user directory:
@@ -41,7 +45,16 @@ public:
     // game directory's; no other file of the pack is seen.
     void setLevelPack(std::filesystem::path packDir);
 
-    // The host file a DOS path reads, or nullopt when there is none.
+    // The largest file the drive reads; a larger one is refused.
+    static constexpr std::size_t maxFileBytes = 1 << 20;
+
+    // A seam for tests: every `step` of writing a file fails, as the host
+    // would fail it, with the errno value `error` (0: the step works again).
+    enum class Step { Create, Write, Sync, Rename };
+    void setFault(Step step, int error);
+
+    // The host file a DOS path reads, or nullopt when there is none (a file
+    // held in memory has none).
     std::optional<std::filesystem::path> findForReading(const std::string& dosPath) const;
 
     const std::filesystem::path& gameDir() const { return gameDir_; }
@@ -59,11 +72,17 @@ private:
     std::string listing(const std::string& pattern) const;
     // The open file, checked to be open for reading (or writing).
     OpenFile& openFile(bool writing) const;
+    // Writes a user directory's file whole or not at all.
+    void replaceFile(const std::filesystem::path& target, const std::string& bytes) const;
+
+    struct MemoryFile;
 
     std::filesystem::path gameDir_;
     std::filesystem::path userDir_;
     std::optional<std::filesystem::path> packDir_;
     std::unique_ptr<OpenFile> file_;
+    std::map<std::string, MemoryFile> memoryFiles_;  // by the padded 8.3 name
+    std::array<int, 4> faults_{};
 };
 
 }  // namespace vt3

@@ -8,12 +8,23 @@ namespace vt3 {
 
 // A failing platform operation. `what()` is the PC's own message
 // ("File not found", "Illegal function call", ...); hostPath names the file
-// on this machine that was involved, if any.
+// on this machine that was involved, if any, and reason says what the host
+// refused ("Permission denied", "No space left on device"), if it did.
 struct RuntimeError : std::runtime_error {
-    explicit RuntimeError(const std::string& message, std::string path = {})
-        : std::runtime_error(message), hostPath(std::move(path)) {}
+    explicit RuntimeError(const std::string& message, std::string path = {}, std::string why = {})
+        : std::runtime_error(message), hostPath(std::move(path)), reason(std::move(why)) {}
     std::string hostPath;
+    std::string reason;
 };
+
+// What a user reads about the error besides the PC's message: " (FILE: REASON)",
+// " (FILE)" or nothing.
+inline std::string hostDetail(const RuntimeError& e) {
+    if (e.hostPath.empty() && e.reason.empty()) return {};
+    if (e.reason.empty()) return " (" + e.hostPath + ")";
+    if (e.hostPath.empty()) return " (" + e.reason + ")";
+    return " (" + e.hostPath + ": " + e.reason + ")";
+}
 
 // The PC's answer to an operation given a value it cannot take.
 [[noreturn]] inline void illegalFunctionCall() { throw RuntimeError("Illegal function call"); }

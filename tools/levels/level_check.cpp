@@ -142,7 +142,7 @@ GamePc::GamePc(const fs::path& spriteDir, const std::optional<fs::path>& levelPa
     } catch (const RuntimeError& e) {
         std::string why =
             std::string("the start-up loader failed in ") + spriteDir.string() + ": " + e.what();
-        if (!e.hostPath.empty()) why += " (" + e.hostPath + ")";
+        why += hostDetail(e);
         throw std::runtime_error(why);
     } catch (const ProgramExit&) {
         throw std::runtime_error("the start-up loader waited for input");
