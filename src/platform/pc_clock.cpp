@@ -18,7 +18,11 @@ PcClock::PcClock(double startSecondsOfDay, double hostStart)
     : startCounts_(std::llround(startSecondsOfDay * double(timerHz))), hostOffset_(hostStart) {}
 
 std::int64_t PcClock::countsAt(double seconds) {
-    return static_cast<std::int64_t>(std::ceil(seconds * double(timerHz) - roundingSlack));
+    const double counts = std::ceil(seconds * double(timerHz) - roundingSlack);
+    // Past any count a program lives to see (or no number at all): never.
+    constexpr double farthest = 0x1p62;
+    if (!(counts < farthest)) return never;
+    return counts > -farthest ? static_cast<std::int64_t>(counts) : -std::int64_t{1} << 62;
 }
 
 double PcClock::hostTime(std::int64_t counts) const {

@@ -38,7 +38,8 @@ public:
     std::int64_t nextTick() const { return firstCountOfTick(ticksSinceStartOfDay(counts_) + 1); }
 
     // The count that a time `seconds` after count 0 falls in, rounded up:
-    // the first count at or after it.
+    // the first count at or after it; `never` for a time past 2^62 counts
+    // or no number (a wait of 1E+30 counts is a wait for ever).
     static std::int64_t countsAt(double seconds);
 
     // Host time of a count; +infinity for `never`.

@@ -19,6 +19,12 @@ namespace {
 
 constexpr double restSeconds = 2.0;        // `idle`: this long at rest
 constexpr double idleLimitSeconds = 3600;  // and at most this long to get there
+constexpr double runLimitSeconds = 3600;   // the most one `run` lets pass
+constexpr double typeLimitSeconds = 3600;  // typed keys wait this long for room at most
+constexpr std::size_t maxSounds = 65536;   // kept for `tones`; older ones are dropped
+
+// Blanks between a command's words, as the script's reader takes them.
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
 }  // namespace
 
@@ -34,6 +40,10 @@ void HeadlessHost::poll(KeySink& keys) { (void)keys; }
 void HeadlessHost::present() { quietSince_ = std::max(quietSince_, time_); }
 
 void HeadlessHost::sound(const Sound& s) {
+    if (sounds_.size() >= maxSounds) {
+        sounds_.pop_front();
+        ++droppedSounds_;
+    }
     sounds_.push_back(s);
     quietSince_ = std::max(quietSince_, s.end);
 }
@@ -51,8 +61,20 @@ bool HeadlessHost::typeAhead(KeySink& keys) {
 void HeadlessHost::waitUntil(double deadline, Wait kind, KeySink& keys) {
     for (;;) {
         // Typed text goes in as fast as the game takes it, as a typist would.
-        if (typeAhead(keys) && kind == Wait::Key) return;
+        if (typeAhead(keys)) {
+            typingSince_ = time_;
+            if (kind == Wait::Key) return;
+        }
         if (time_ >= deadline) break;
+        if (!typing_.empty()) {
+            // The buffer is full: the typist waits, and the game's time passes.
+            if (time_ - typingSince_ > typeLimitSeconds) {
+                throw IdleTimeout(
+                    "typed keys found no room in the key buffer for an hour of game time");
+            }
+            time_ = std::min(deadline, typingSince_ + typeLimitSeconds + 1);
+            continue;
+        }
         if (idling_) {
             if (kind == Wait::Time) {
                 time_ = deadline;
@@ -82,38 +104,30 @@ void HeadlessHost::waitUntil(double deadline, Wait kind, KeySink& keys) {
 bool HeadlessHost::runCommands(KeySink& keys, bool& keyPressed) {
     std::string line;
     for (;;) {
-        if (heldLine_) {
-            line = *heldLine_;
-            heldLine_.reset();
-        } else {
-            if (!std::getline(script_, line)) break;
-            ++lineNumber_;
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-        }
-        const std::size_t first = line.find_first_not_of(" \t");
-        if (first == std::string::npos || line[first] == '#') continue;
         // What was typed goes in before the next command.
-        if (!typing_.empty()) {
-            heldLine_ = line;
-            return true;
-        }
-        const std::string word = line.substr(first, line.find_first_of(" \t", first) - first);
-        runCommand(line.substr(first), keys, keyPressed);
-        if (word == "key" || word == "type" || word == "run" || word == "idle") return true;
+        if (!typing_.empty()) return true;
+        if (!std::getline(script_, line)) break;
+        ++lineNumber_;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::size_t first = 0;
+        while (first < line.size() && isBlank(line[first])) ++first;
+        if (first == line.size() || line[first] == '#') continue;
+        if (runCommand(line.substr(first), keys, keyPressed)) return true;
     }
     return false;
 }
 
-void HeadlessHost::runCommand(const std::string& line, KeySink& keys, bool& keyPressed) {
+bool HeadlessHost::runCommand(const std::string& line, KeySink& keys, bool& keyPressed) {
     const auto fail = [&](const std::string& why) {
         throw ScriptError("script line " + std::to_string(lineNumber_) + ": " + why);
     };
-    std::istringstream words(line);
-    std::string command;
-    words >> command;
-    std::string rest;
-    std::getline(words, rest);
+    std::size_t end = 0;
+    while (end < line.size() && !isBlank(line[end])) ++end;
+    const std::string command = line.substr(0, end);
+    const std::string rest = line.substr(end);
+    // The argument starts after one blank: `type` may type blanks.
     const std::string argument = rest.empty() ? rest : rest.substr(1);
+    bool timePasses = false;
 
     if (command == "key") {
         std::vector<std::string> pressed;
@@ -127,17 +141,27 @@ void HeadlessHost::runCommand(const std::string& line, KeySink& keys, bool& keyP
         if (pressed.empty()) fail("key needs at least one key name");
         for (const std::string& key : pressed) keys.keyPressed(key);
         keyPressed = true;
+        timePasses = true;
     } else if (command == "type") {
         for (const char c : utf8ToCp437(argument)) typing_.emplace_back(1, c);
+        typingSince_ = time_;
         keyPressed = typeAhead(keys);
+        timePasses = true;
     } else if (command == "run") {
         double seconds = -1;
         std::istringstream number(argument);
-        if (!(number >> seconds) || seconds < 0) fail("run needs a number of seconds");
+        number >> seconds;
+        std::string junk;
+        if (!number || (number >> junk) || !(seconds >= 0 && seconds <= runLimitSeconds)) {
+            fail("run needs a number of seconds from 0 to " +
+                 plainNumberText(static_cast<float>(runLimitSeconds)));
+        }
         runUntil_ = time_ + seconds;
+        timePasses = true;
     } else if (command == "idle") {
         idling_ = true;
         idleStart_ = time_;
+        timePasses = true;
     } else if (command == "shot") {
         if (argument.empty()) fail("shot needs a file name");
         try {
@@ -161,9 +185,14 @@ void HeadlessHost::runCommand(const std::string& line, KeySink& keys, bool& keyP
         fail("unknown command \"" + command + "\"");
     }
     out_.flush();
+    return timePasses;
 }
 
 void HeadlessHost::printTones() {
+    if (droppedSounds_ > 0) {
+        out_ << "dropped " << droppedSounds_ << " older tones\n";
+        droppedSounds_ = 0;
+    }
     std::size_t printed = 0;
     for (const Sound& s : sounds_) {
         if (s.start > time_) break;

@@ -50,7 +50,8 @@ public:
 private:
     // Runs script commands until one lets time pass; false at the end.
     bool runCommands(KeySink& keys, bool& keyPressed);
-    void runCommand(const std::string& line, KeySink& keys, bool& keyPressed);
+    // Runs one command; true when it lets time pass (key, type, run, idle).
+    bool runCommand(const std::string& line, KeySink& keys, bool& keyPressed);
     void printTones();
     // Hands over typed keys while the type-ahead buffer has room.
     bool typeAhead(KeySink& keys);
@@ -66,10 +67,11 @@ private:
     double runUntil_ = 0;  // `run`: time may pass up to here
     bool idling_ = false;  // `idle`: waiting for the game to rest
     double idleStart_ = 0;
-    double quietSince_ = 0;                // the last picture change, sound or timed wait
-    std::vector<Sound> sounds_;            // not yet printed by `tones`
-    std::optional<std::string> heldLine_;  // read while typing was going on
-    std::deque<std::string> typing_;       // `type`: keys waiting for room in the buffer
+    double quietSince_ = 0;                 // the last picture change, sound or timed wait
+    std::deque<Sound> sounds_;              // not yet printed by `tones`, the newest only
+    unsigned long long droppedSounds_ = 0;  // older ones not kept
+    std::deque<std::string> typing_;        // `type`: keys waiting for room in the buffer
+    double typingSince_ = 0;                // when a typed key last went in
 };
 
 }  // namespace vt3

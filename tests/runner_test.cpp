@@ -1,0 +1,137 @@
+// The headless runner ends every script, in game time bounded by the
+// script's own numbers, with its documented status and a message that says
+// once what went wrong.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/error.h"
+#include "platform/headless/headless_host.h"
+#include "program/temporary_dir.h"
+#include "run_vt3.h"
+
+namespace fs = std::filesystem;
+
+namespace vt3::test {
+namespace {
+
+// runVt3 with a guard: a run that hangs is stopped after two minutes and
+// has status 124.
+Vt3Run runGuarded(const std::string& options, const std::string& script) {
+    const vt3::TemporaryDir dir("vt3-runner");
+    writeFile(dir.path / "a.script", script);
+    return runCommandLine("cd '" + std::string(VT3_TESTS_DIR) + "' && timeout 120 '" +
+                          VT3_BINARY_DIR + "/vt3' --headless --script '" +
+                          (dir.path / "a.script").string() + "' " + options);
+}
+
+// Counts the times `needle` stands in `text`.
+int occurrences(const std::string& text, const std::string& needle) {
+    int count = 0;
+    for (std::size_t at = text.find(needle); at != std::string::npos;
+         at = text.find(needle, at + needle.size()))
+        ++count;
+    return count;
+}
+
+TEST(Runner, EveryScriptEnds) {
+    const struct {
+        const char* what;
+        const char* script;
+        const char* speed;  // speed.dat in the home, if any
+        int status;
+        const char* message;  // in the output exactly once, if any
+    } cases[] = {
+        {"typing while the game waits for time", "key l\ntype abcdefghijklmnopqrst\nrun 1\n",
+         nullptr, 0, nullptr},
+        {"typing into a full buffer, then more commands",
+         "idle\nkey l\ntype abcdefghijklmnopqrstuvwxyz0123456789\ntype x\nrun 2\nstate\n", nullptr,
+         0, "speed="},
+        {"typing on the title screen for ever",
+         "idle\ntype abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz\nidle\n", nullptr, 0,
+         nullptr},
+        {"run of 1e30 seconds", "run 1e30\n", nullptr, 2, "run needs a number of seconds"},
+        {"run of a number past a double", "run 1e400\n", nullptr, 2, "run needs a number"},
+        {"run of nan", "run nan\n", nullptr, 2, "run needs a number"},
+        {"run of inf", "run inf\n", nullptr, 2, "run needs a number"},
+        {"run of a number and junk", "run 5x\n", nullptr, 2, "run needs a number"},
+        {"run of a negative number", "run -1\n", nullptr, 2, "run needs a number"},
+        {"run of an hour", "idle\nrun 3600\nstate\n", nullptr, 0, "speed="},
+        // The ball's step waits for ever: `run` ends, `idle` gives up.
+        {"a speed of 1E+30", "idle\nkey s\nidle\nkey right\nrun 5\nstate\nkey esc\nrun 3\nkey q\n",
+         " 1E+30 \r\n", 0, "ball=4,4"},
+        {"a speed of 1E+30 and idle", "idle\nkey s\nidle\nkey right\nidle\n", " 1E+30 \r\n", 3,
+         "did not come to rest"},
+        {"a speed past a float", "idle\nkey s\nidle\nkey right\nrun 5\n", " 1E+40 \r\n", 0,
+         nullptr},
+        {"a negative speed", "idle\nkey s\nidle\nkey right\nidle\n", " -1E+30 \r\n", 0, nullptr},
+        {"a screenshot into no folder", "shot /nonexistent/x.png\n", nullptr, 2,
+         "/nonexistent/x.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        vt3::TemporaryDir home("vt3-home");
+        if (c.speed) writeFile(home.path / "speed.dat", c.speed);
+        const Vt3Run run = runGuarded("--home '" + home.path.string() + "'", c.script);
+        EXPECT_EQ(run.status, c.status) << run.out;
+        if (c.message) {
+            EXPECT_EQ(occurrences(run.out, c.message), 1) << run.out;
+        }
+        EXPECT_EQ(run.out.find("runtime error"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("Sanitizer"), std::string::npos) << run.out;
+    }
+}
+
+// A blank between a command and its argument may be any blank: the vertical
+// tab's script runs the game as the space's does.
+TEST(Runner, AnyBlankSeparatesTheWords) {
+    const std::string plain = "idle\nkey s\nstate\nkey esc\nidle\nstate\n";
+    const Vt3Run expected = runGuarded("", plain);
+    ASSERT_EQ(expected.status, 0) << expected.out;
+    for (const char* blank : {"\t", "\v", "\f", " \v "}) {
+        std::string script = plain;
+        for (std::size_t at = script.find(' '); at != std::string::npos;
+             at = script.find(' ', at + 1)) {
+            script.replace(at, 1, blank);
+            at += std::string(blank).size() - 1;
+        }
+        const Vt3Run run = runGuarded("", script);
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(run.out, expected.out) << static_cast<int>(blank[0]);
+    }
+}
+
+struct NoKeys : KeySink {
+    void keyPressed(const std::string&) override {}
+};
+
+// Tones wait for `tones` in a buffer of bounded size: the oldest are dropped,
+// and `tones` says how many.
+TEST(Runner, KeepsTheNewestTonesOnly) {
+    std::istringstream script("tones\n");
+    std::ostringstream out;
+    HeadlessHost host(script, out, 0, {});
+    const int played = 70000;
+    for (int i = 0; i < played; ++i) {
+        Sound s;
+        s.nominalHz = 100 + i;
+        s.ticks = 1;
+        host.sound(s);
+    }
+    NoKeys keys;
+    EXPECT_THROW(host.waitUntil(1, Wait::Time, keys), ProgramExit);
+    std::istringstream lines(out.str());
+    std::string first, line, last;
+    std::getline(lines, first);
+    int toneLines = 0;
+    while (std::getline(lines, line)) {
+        ++toneLines;
+        last = line;
+    }
+    EXPECT_EQ(first, "dropped 4464 older tones");
+    EXPECT_EQ(toneLines, 65536);
+    EXPECT_EQ(last, "tone 70099 1");
+}
+
+}  // namespace
+}  // namespace vt3::test
