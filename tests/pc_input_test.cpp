@@ -53,6 +53,26 @@ TEST_F(Input, SecondsBetweenTwoReadingsCountAcrossMidnight) {
     EXPECT_NEAR(secondsBetween(day - 0.5f, 0.25f), 0.75f, 1e-2);
 }
 
+// A pause too long for any count (a speed.dat of 1E+30 or 1e450) is a wait
+// for ever; a host that ends it anyway leaves the PC's clock where it was.
+TEST_F(Input, APauseBeyondAnyCountWaitsForEver) {
+    for (const float counts :
+         {1e30f, std::numeric_limits<float>::max(), std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(counts);
+        makePc(host);
+        const float before = clockSeconds();
+        host.waits.clear();
+        host.pressAt(host.time + 1, "a");
+        countUp(counts);
+        ASSERT_EQ(host.waits.size(), 1u);
+        EXPECT_TRUE(std::isinf(host.waits[0].first));
+        EXPECT_EQ(host.waits[0].second, Wait::Time);
+        EXPECT_FLOAT_EQ(clockSeconds(), before);
+        EXPECT_EQ(pollKey(), "a");
+        host.time = 0;
+    }
+}
+
 TEST_F(Input, ASpinOnTheClockSleepsTickByTick) {
     // The game's tenth-of-a-second pause: it ends on the second tick after
     // the start, in exactly that much time, with no busy reads.

@@ -100,13 +100,14 @@ struct Pc::Impl {
                 clock.moveTo(waiting.lastKey);
                 break;
             }
+            // A host that gave up waiting for what never comes: the clock
+            // stays where it was.
+            if (deadline == PcClock::never) break;
             const double now = host.now();
             if (now >= hostDeadline) {
                 clock.reachDeadline(deadline, now);
                 break;
             }
-            // A host that gave up waiting for a key that never comes.
-            if (deadline == PcClock::never) break;
             // Woken early for nothing: the PC's time has not come yet.
         }
         waiting.active = false;

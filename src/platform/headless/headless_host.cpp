@@ -77,7 +77,8 @@ void HeadlessHost::waitUntil(double deadline, Wait kind, KeySink& keys) {
         }
         if (idling_) {
             if (kind == Wait::Time) {
-                time_ = deadline;
+                // A wait for ever (a speed of 1E+30) comes to rest never.
+                time_ = std::min(deadline, idleStart_ + idleLimitSeconds + 1);
                 quietSince_ = std::max(quietSince_, time_);
             } else if (time_ >= quietSince_ + restSeconds) {
                 idling_ = false;  // at rest long enough: on with the script
