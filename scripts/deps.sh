@@ -44,3 +44,5 @@ vt3_need_browser_driver() {
 }
 # What fuzzing needs: clang with its libFuzzer and sanitizer run-times.
 VT3_FUZZ_PACKAGES=(clang libclang-rt-dev)
+# What the soak needs: GNU time for the peak memory of each run.
+VT3_SOAK_PACKAGES=(time)
