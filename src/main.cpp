@@ -180,6 +180,14 @@ int runOn(Host& host, const fs::path& dataDir, const std::optional<fs::path>& le
     try {
         runGame();
     } catch (const ProgramExit& exit) {
+        if (!exit.closed) return exit.status;
+        // The window closed or a termination signal: what Q does, then out.
+        try {
+            saveSpeedAsQuitting();
+        } catch (const RuntimeError& e) {
+            std::cerr << "vt3: " << e.what() << hostDetail(e) << std::endl;
+            return 1;
+        }
         return exit.status;
     } catch (const RuntimeError& e) {
         return reportRuntimeError(e, keyAfterError);
@@ -248,6 +256,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<Host> host;
     if (options.headless) {
+        HeadlessHost::watchTerminationSignals();
         host = std::make_unique<HeadlessHost>(*script, std::cout, options.clock,
                                               ScriptPrinters{stateLine, boardLines});
         // A script does not wait for a key after a run-time error.

@@ -2,7 +2,10 @@
 // script's own numbers, with its documented status and a message that says
 // once what went wrong.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <sstream>
 
 #include "platform/error.h"
@@ -131,6 +134,56 @@ TEST(Runner, KeepsTheNewestTonesOnly) {
     EXPECT_EQ(first, "dropped 4464 older tones");
     EXPECT_EQ(toneLines, 65536);
     EXPECT_EQ(last, "tone 70099 1");
+}
+
+}  // namespace
+}  // namespace vt3::test
+
+namespace vt3::test {
+namespace {
+
+// A termination signal ends the runner as closing the window ends the game:
+// the speed changed on the title screen is saved, and the status is 0.
+TEST(Runner, ATerminationSignalSavesTheSpeedAsQuittingDoes) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const vt3::TemporaryDir home("vt3-home");
+        int toRunner[2], fromRunner[2];
+        ASSERT_EQ(::pipe(toRunner), 0);
+        ASSERT_EQ(::pipe(fromRunner), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::dup2(toRunner[0], 0);
+            ::dup2(fromRunner[1], 1);
+            for (const int fd : {toRunner[0], toRunner[1], fromRunner[0], fromRunner[1]})
+                ::close(fd);
+            const std::string vt3 = std::string(VT3_BINARY_DIR) + "/vt3";
+            ::execl(vt3.c_str(), vt3.c_str(), "--headless", "--home", home.path.c_str(), "--script",
+                    "-", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(toRunner[0]);
+        ::close(fromRunner[1]);
+        const std::string script = "idle\nkey right\nidle\nstate\n";
+        ASSERT_EQ(::write(toRunner[1], script.data(), script.size()),
+                  static_cast<ssize_t>(script.size()));
+        // The state line: the speed is changed, and the runner waits for the
+        // next line of its script.
+        std::string out;
+        char c;
+        while (out.find('\n') == std::string::npos && ::read(fromRunner[0], &c, 1) == 1) out += c;
+        ::kill(pid, signal);
+        ::close(toRunner[1]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ::close(fromRunner[0]);
+        ASSERT_NE(out.find(" speed="), std::string::npos) << out;
+        const std::string speed = out.substr(out.find(" speed=") + 7);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(readFile(home.path / "speed.dat"),
+                  " " + speed.substr(0, speed.find(' ')) + " \r\n");
+    }
 }
 
 }  // namespace

@@ -33,6 +33,9 @@ inline std::string hostDetail(const RuntimeError& e) {
 // that destructors close files and the host shuts down cleanly.
 struct ProgramExit {
     int status = 0;
+    // The player closed the window or the program was told to end (a
+    // termination signal): the program does what quitting does first.
+    bool closed = false;
 };
 
 }  // namespace vt3

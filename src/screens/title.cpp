@@ -64,17 +64,28 @@ void drawTitleScreen() {
     writeSpeed();
 }
 
-[[noreturn]] void quit() {
+bool titleShown = false;
+
+void saveSpeed() {
     closeAllFiles();
     openForWriting(game.basePath + "speed.dat");
     writeNumber(game.gameSpeed);
     closeAllFiles();
+}
+
+[[noreturn]] void quit() {
+    saveSpeed();
     exitProgram();
 }
 
 }  // namespace
 
+void saveSpeedAsQuitting() {
+    if (titleShown) saveSpeed();
+}
+
 void showTitleScreen() {
+    titleShown = true;
     clearScreen();
     resetFiles();
     drawTitleScreen();

@@ -1,7 +1,10 @@
 // The scripted, virtual-time host behind `vt3 --headless --script FILE`.
 #include "platform/headless/headless_host.h"
 
+#include <signal.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <istream>
 #include <ostream>
@@ -22,6 +25,14 @@ constexpr double idleLimitSeconds = 3600;  // and at most this long to get there
 constexpr double runLimitSeconds = 3600;   // the most one `run` lets pass
 constexpr double typeLimitSeconds = 3600;  // typed keys wait this long for room at most
 constexpr std::size_t maxSounds = 65536;   // kept for `tones`; older ones are dropped
+
+volatile std::sig_atomic_t terminationSignal = 0;
+
+extern "C" void noteTermination(int signal) { terminationSignal = signal; }
+
+void endIfTerminated() {
+    if (terminationSignal != 0) throw ProgramExit{0, true};
+}
 
 // Blanks between a command's words, as the script's reader takes them.
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
@@ -58,8 +69,19 @@ bool HeadlessHost::typeAhead(KeySink& keys) {
     return typed;
 }
 
+void HeadlessHost::watchTerminationSignals() {
+#ifndef _WIN32
+    struct sigaction action {};
+    action.sa_handler = noteTermination;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no restart: a read of the script returns at once
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+#endif
+}
+
 void HeadlessHost::waitUntil(double deadline, Wait kind, KeySink& keys) {
     for (;;) {
+        endIfTerminated();
         // Typed text goes in as fast as the game takes it, as a typist would.
         if (typeAhead(keys)) {
             typingSince_ = time_;
@@ -107,7 +129,11 @@ bool HeadlessHost::runCommands(KeySink& keys, bool& keyPressed) {
     for (;;) {
         // What was typed goes in before the next command.
         if (!typing_.empty()) return true;
-        if (!std::getline(script_, line)) break;
+        endIfTerminated();
+        if (!std::getline(script_, line)) {
+            endIfTerminated();  // the signal broke off the read
+            break;
+        }
         ++lineNumber_;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::size_t first = 0;

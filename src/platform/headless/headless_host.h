@@ -44,6 +44,10 @@ public:
     void present() override;
     void sound(const Sound& s) override;
 
+    // From now on SIGTERM, SIGINT and SIGHUP end the run as a closed window
+    // does (ProgramExit with `closed`), at the next wait or script line.
+    static void watchTerminationSignals();
+
     // The key names of the `key` command; "" when the name is unknown.
     static std::string keyString(const std::string& name);
 

@@ -199,8 +199,9 @@ bool SdlHost::drainEvents(KeySink& keys) {
 bool SdlHost::handleEvent(const SDL_Event& event, KeySink& keys) {
     switch (event.type) {
         case SDL_QUIT:
-            // Closing the window ends the program at once, like breaking out.
-            throw ProgramExit{0};
+            // Closing the window (or SIGTERM, SIGINT, which SDL turns into
+            // this event) ends the program as quitting does.
+            throw ProgramExit{0, true};
         case SDL_WINDOWEVENT: video_.windowEvent(event.window); return false;
         case SDL_KEYDOWN: return handleKeyDown(event.key, keys);
         case SDL_TEXTINPUT: {
