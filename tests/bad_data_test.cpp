@@ -101,6 +101,14 @@ TEST(BadData, SpeedIsSavedOnQuitInTheFormTheLoaderReads) {
     EXPECT_EQ(files, 1);  // speed.dat: the start-up listing never reaches the disk
 }
 
+TEST(BadData, AMissingHomeIsMadeAndTakesTheSpeed) {
+    const vt3::TemporaryDir scratch("vt3-home");
+    const fs::path home = scratch.path / "not" / "yet";
+    const Vt3Run run = runVt3("--home '" + home.string() + "'", "idle\nkey right\nidle\nkey q\n");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(readFile(home / "speed.dat"), " 400 \r\n");
+}
+
 TEST(BadUsage, EndsWithStatusTwoAndLeavesNothingInTheTemporaryFolder) {
     // The headless runner makes its scratch home in TMPDIR; a usage error must
     // not leave it behind.
@@ -114,6 +122,7 @@ TEST(BadUsage, EndsWithStatusTwoAndLeavesNothingInTheTemporaryFolder) {
         {"--headless --script /", "is a directory"},
         {"--headless --clock 25:00:00 --script -", "vt3:"},
         {"--data /nonexistent --headless", "no data directory"},
+        {"--headless --home /dev/null", "as the home directory"},  // a home that is a file
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options);
