@@ -6,10 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "assets/game_state.h"
 #include "assets/loader.h"
@@ -18,6 +22,10 @@
 #include "platform/headless/headless_host.h"
 #include "platform/numbers.h"
 #include "platform/pc.h"
+#include "platform/png.h"
+#include "platform/replay.h"
+#include "platform/replay_host.h"
+#include "platform/replay_recorder.h"
 #include "play/play.h"
 #include "screens/title.h"
 #ifdef VT3_HAVE_WEB
@@ -49,6 +57,12 @@ const char* const usage =
     "  --headless        no window and no sound: run a script in virtual time\n"
     "  --script FILE     the script for --headless (default: standard input)\n"
     "  --clock HH:MM:SS  with --headless: the time of day at start (default 12:00:00)\n"
+    "  --record FILE     write a replay of the run into FILE when the program ends\n"
+    "  --replay FILE     with --headless: play a replay in virtual time and print\n"
+    "                    where it ended\n"
+    "  --verify          with --headless --replay: check that the run ends where the\n"
+    "                    recording did (exit 0), or say where they part (exit 1)\n"
+    "  --shot-at S FILE  with --headless --replay: write the screen at S seconds as PNG\n"
     "  --help            show this help and exit\n"
     "  --version         show the version and exit\n"
     "\n"
@@ -60,6 +74,9 @@ struct Options {
     bool fullscreen = false;
     bool headless = false;
     double clock = 12 * 3600;
+    std::optional<fs::path> record, replay;
+    bool verify = false;
+    std::vector<std::pair<double, fs::path>> shots;  // a headless replay's screenshots
 };
 
 [[noreturn]] void badUsage(const std::string& why) {
@@ -76,6 +93,15 @@ double parseClock(const std::string& text) {
         badUsage("--clock wants HH:MM:SS, not '" + text + "'");
     }
     return h * 3600.0 + m * 60.0 + s;
+}
+
+double parseSeconds(const std::string& option, const std::string& text) {
+    char* end = nullptr;
+    const double seconds = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !(seconds >= 0 && seconds < 1e9)) {
+        badUsage(option + " wants seconds of the game's time, not '" + text + "'");
+    }
+    return seconds;
 }
 
 Options parseOptions(int argc, char** argv) {
@@ -106,11 +132,34 @@ Options parseOptions(int argc, char** argv) {
             options.fullscreen = true;
         } else if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--record") {
+            options.record = value();
+        } else if (arg == "--replay") {
+            options.replay = value();
+        } else if (arg == "--verify") {
+            options.verify = true;
+        } else if (arg == "--shot-at") {
+            const double seconds = parseSeconds(arg, value());
+            options.shots.emplace_back(seconds, value());
         } else {
             badUsage("unknown option '" + arg + "'");
         }
     }
     if (options.script && !options.headless) badUsage("--script goes with --headless");
+    if (options.replay && (options.record || options.script))
+        badUsage("--replay goes with neither --record nor --script");
+    if (options.verify && !(options.replay && options.headless))
+        badUsage("--verify goes with --headless --replay");
+    if (!options.shots.empty() && !(options.replay && options.headless))
+        badUsage("--shot-at goes with --headless --replay");
+    if (options.record) {
+        // Found out now, not when the run is over.
+        const fs::path where = fs::absolute(*options.record).parent_path();
+        std::error_code error;
+        if (!fs::is_directory(where, error))
+            badUsage("cannot write the replay " + options.record->string() + ": no directory " +
+                     where.string());
+    }
     return options;
 }
 
@@ -171,15 +220,27 @@ int reportRuntimeError(const RuntimeError& error, bool waitForKey) {
     return 1;
 }
 
+// What goes with a run besides the game (a recorder, a replay's check): told
+// when the PC starts, and how the run ended while the PC is still there.
+struct RunHooks {
+    std::function<void(Pc&)> started;
+    std::function<void(Pc&, const std::string& how, const std::string& message)> ended;
+};
+
 // Runs the game on a PC of this host until it ends; the exit status.
 int runOn(Host& host, const fs::path& dataDir, const std::optional<fs::path>& levels,
-          const fs::path& userDir, bool keyAfterError) {
+          const fs::path& userDir, bool keyAfterError, const RunHooks& hooks = {}) {
     Pc pc(host, dataDir, userDir);
     if (levels) pc.drive().setLevelPack(*levels);
     Pc::setCurrent(&pc);
+    const auto ended = [&](const std::string& how, const std::string& message = {}) {
+        if (hooks.ended) hooks.ended(pc, how, message);
+    };
+    if (hooks.started) hooks.started(pc);
     try {
         runGame();
     } catch (const ProgramExit& exit) {
+        ended(exit.cause);
         if (!exit.closed) return exit.status;
         // The window closed or a termination signal: what Q does, then out.
         try {
@@ -190,14 +251,107 @@ int runOn(Host& host, const fs::path& dataDir, const std::optional<fs::path>& le
         }
         return exit.status;
     } catch (const RuntimeError& e) {
-        return reportRuntimeError(e, keyAfterError);
+        const int status = reportRuntimeError(e, keyAfterError);
+        ended("error", e.what());
+        return status;
     } catch (const ScriptError& e) {
         std::cerr << "vt3: " << e.what() << std::endl;
+        ended("failed", e.what());
         return 2;
     } catch (const IdleTimeout& e) {
         std::cerr << "vt3: " << e.what() << std::endl;
+        ended("failed", e.what());
         return 3;
+    } catch (const ReplayDiverged& e) {
+        std::cerr << "vt3: the replay does not follow its recording: " << e.what() << std::endl;
+        ended("diverged", e.what());
+        return 1;
+    } catch (const std::exception& e) {
+        ended("failed", e.what());
+        throw;
     }
+}
+
+// --- replays -----------------------------------------------------------------------
+
+const char* const programName = "vt3 " VT3_VERSION;
+
+// Where a run ended, as far as the game is concerned.
+std::string endState() {
+    return "level=" + plainNumberText(game.level) + " lives=" + plainNumberText(game.lives);
+}
+
+// One line, whatever the message holds.
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return text;
+}
+
+// Runs the game and writes a replay of the run into `file` however it ends.
+int recordRun(Host& host, const char* hostKind, const fs::path& dataDir,
+              const std::optional<fs::path>& levels, const fs::path& userDir, bool keyAfterError,
+              const fs::path& file) {
+    ReplayRecorder recorder(programName, hostKind);
+    RunHooks hooks;
+    hooks.started = [&](Pc& pc) { recorder.watch(pc); };
+    hooks.ended = [&](Pc&, const std::string& how, const std::string& message) {
+        try {
+            writeReplay(file, recorder.finish(how, oneLine(message), endState()));
+        } catch (const std::exception& e) {
+            std::cerr << "vt3: " << e.what() << std::endl;
+        }
+    };
+    return runOn(host, dataDir, levels, userDir, keyAfterError, hooks);
+}
+
+// Reads a replay and checks it against the data, or says why not (nullopt).
+std::optional<Replay> loadReplay(const fs::path& file, const fs::path& dataDir,
+                                 const std::optional<fs::path>& levels) {
+    try {
+        Replay replay = readReplay(file);
+        checkReplayData(replay, dataDir, levels);
+        return replay;
+    } catch (const ReplayError& e) {
+        std::cerr << "vt3: " << e.what() << std::endl;
+        return std::nullopt;
+    }
+}
+
+// --headless --replay: plays the replay in virtual time on a fresh home,
+// prints where it ended, and with --verify compares that with the recording.
+int replayHeadless(const Options& options, const fs::path& dataDir) {
+    const std::optional<Replay> replay = loadReplay(*options.replay, dataDir, options.levels);
+    if (!replay) return 2;
+    TemporaryDir home("vt3-replay");
+    makeReplayHome(*replay, home.path);
+    ReplayHost host(*replay);
+    ReplayRecorder again(programName, replay->host.c_str());
+    Pc* pc = nullptr;
+    std::vector<double> shotTimes;
+    for (const auto& [seconds, file] : options.shots) shotTimes.push_back(seconds);
+    host.stopAt(shotTimes, [&](double seconds) {
+        for (const auto& [at, file] : options.shots)
+            if (at == seconds) writePng(file, pc->picture(host.now()));
+    });
+    Replay replayed;
+    RunHooks hooks;
+    hooks.started = [&](Pc& p) {
+        pc = &p;
+        again.watch(p);
+    };
+    hooks.ended = [&](Pc&, const std::string& how, const std::string& message) {
+        replayed = again.finish(how, oneLine(message), endState());
+    };
+    runOn(host, dataDir, options.levels, home.path, replay->host != "headless", hooks);
+    std::cout << replayEndText(replayed.end);
+    if (!options.verify) return replayed.end.how == "diverged" ? 1 : 0;
+    if (const auto difference = replayDifference(*replay, replayed)) {
+        std::cout << "replay differs: " << *difference << "\n";
+        return 1;
+    }
+    std::cout << "replay verified\n";
+    return 0;
 }
 
 }  // namespace
@@ -227,6 +381,7 @@ int main(int argc, char** argv) {
         if (!fs::is_directory(pack, error))
             badUsage("the level pack " + pack.string() + " is not a directory");
     }
+    if (options.replay && options.headless) return replayHeadless(options, dataDir);
 
     // The script is opened before anything is made on disk, so that a usage
     // error leaves nothing behind.
@@ -260,6 +415,9 @@ int main(int argc, char** argv) {
         host = std::make_unique<HeadlessHost>(*script, std::cout, options.clock,
                                               ScriptPrinters{stateLine, boardLines});
         // A script does not wait for a key after a run-time error.
+        if (options.record)
+            return recordRun(*host, "headless", dataDir, options.levels, userDir, false,
+                             *options.record);
         return runOn(*host, dataDir, options.levels, userDir, false);
     }
 
@@ -275,6 +433,9 @@ int main(int argc, char** argv) {
         std::cerr << "vt3: " << why << std::endl;
         return 1;
     }
+    if (options.replay) badUsage("--replay goes with --headless");
+    if (options.record)
+        return recordRun(*host, "window", dataDir, options.levels, userDir, true, *options.record);
     return runOn(*host, dataDir, options.levels, userDir, true);
 #else
     std::cerr << "vt3: this build has no window; use --headless\n";

@@ -536,12 +536,20 @@ void Drive::openForReading(const std::string& dosPath) {
     if (file_) fail("File already open");
     const DosName name = resolveFile(dosPath);
     std::string raw;
+    FileRead read;
+    read.name = hostName(name);
     if (const auto memory = memoryFiles_.find(name.padded()); memory != memoryFiles_.end()) {
         raw = memory->second.bytes;
+        // The run made it itself, and a replay makes it again.
+        read.where = FileRead::Where::User;
+        read.writtenHere = true;
     } else {
         const Layers layers{gameDir_, packDir_, userDir_};
         const std::optional<fs::path> host = layers.find(name);
-        if (!host) fail("File not found", layers.missing(name));
+        if (!host) {
+            if (watchReads_) watchReads_(read);
+            fail("File not found", layers.missing(name));
+        }
         std::ifstream in(*host, std::ios::binary);
         if (!in) fail("Path/File access error", *host, reasonOf(errno));
         // Read in pieces up to the limit, so that a huge file costs no memory.
@@ -554,6 +562,14 @@ void Drive::openForReading(const std::string& dosPath) {
             }
         }
         if (in.bad()) fail("Path/File access error", *host, reasonOf(errno));
+        std::error_code error;
+        const bool fromUser = fs::equivalent(host->parent_path(), userDir_, error);
+        read.where = fromUser ? FileRead::Where::User : FileRead::Where::Game;
+        read.writtenHere = written_.count(*host) > 0;
+    }
+    if (watchReads_) {
+        read.bytes = raw;
+        watchReads_(read);
     }
     // Ctrl-Z ends a text file's data, as on DOS.
     const std::size_t eof = raw.find('\x1a');
@@ -662,6 +678,7 @@ bool Drive::closeAll() {
     if (!file_) return false;
     std::unique_ptr<OpenFile> f = std::move(file_);
     if (!f->writing) return false;
+    written_.insert(f->target);
     replaceFile(f->target, f->data);
     // The file on the disk is the one the name reads from now on.
     memoryFiles_.erase(f->memoryName);

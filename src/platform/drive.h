@@ -7,14 +7,25 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace vt3 {
 
 struct DosName;
+
+// A file the game opened for reading, as the drive found it.
+struct FileRead {
+    enum class Where { Game, User, Nowhere };
+    Where where = Where::Nowhere;  // Game: the game directory or the level pack; Nowhere: not found
+    std::string name;              // its 8.3 name in lower case, UTF-8: "speed.dat"
+    std::string bytes;             // the file as it lies on the disk
+    bool writtenHere = false;      // this drive wrote it (into the user directory)
+};
 
 class Drive {
 public:
@@ -57,6 +68,9 @@ public:
     // held in memory has none).
     std::optional<std::filesystem::path> findForReading(const std::string& dosPath) const;
 
+    // Calls `watch` for every file opened for reading, found or not.
+    void watchReads(std::function<void(const FileRead&)> watch) { watchReads_ = std::move(watch); }
+
     const std::filesystem::path& gameDir() const { return gameDir_; }
     const std::filesystem::path& userDir() const { return userDir_; }
 
@@ -83,6 +97,8 @@ private:
     std::unique_ptr<OpenFile> file_;
     std::map<std::string, MemoryFile> memoryFiles_;  // by the padded 8.3 name
     std::array<int, 4> faults_{};
+    std::function<void(const FileRead&)> watchReads_;
+    std::set<std::filesystem::path> written_;  // host files this drive wrote
 };
 
 }  // namespace vt3

@@ -30,12 +30,17 @@ inline std::string hostDetail(const RuntimeError& e) {
 [[noreturn]] inline void illegalFunctionCall() { throw RuntimeError("Illegal function call"); }
 
 // Thrown by exitProgram (status 0) and by a host whose window is closed, so
-// that destructors close files and the host shuts down cleanly.
+// that destructors close files and the host shuts down cleanly. `cause` says
+// which, for a replay: "quit" (the program's own exit) or "closed" (the host
+// ended it: its window closed, a signal, the script's end); a watched replay
+// stopped by its viewer is "stopped". Always name all three fields or the
+// status alone (a string would convert to `closed`).
 struct ProgramExit {
     int status = 0;
     // The player closed the window or the program was told to end (a
     // termination signal): the program does what quitting does first.
     bool closed = false;
+    std::string cause = "closed";
 };
 
 }  // namespace vt3

@@ -2,11 +2,28 @@
 // showing a finished picture and sounding the speaker.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/picture.h"
 
 namespace vt3 {
+
+// Where the PC stands in its own terms: the platform operations the game has
+// called so far (`serial`) and its clock in counts of the timer (`counts`).
+// A key handed to the PC at the same moment has the same effect on any host
+// and at any load: during an operation's poll it is taken at the count the
+// clock stands at; during a wait at a later count, which ends a wait for a key
+// there.
+struct PcMoment {
+    unsigned long long serial = 0;
+    std::int64_t counts = 0;
+
+    friend bool operator==(const PcMoment&, const PcMoment&) = default;
+    friend bool operator<(const PcMoment& a, const PcMoment& b) {
+        return a.serial != b.serial ? a.serial < b.serial : a.counts < b.counts;
+    }
+};
 
 // One stretch of speaker sound, in host seconds (the time base of Host::now).
 struct Sound {
@@ -50,6 +67,8 @@ public:
     // the character whose glyph it holds in one colour on colour 0, a blank
     // when all colour 0, and as ¤ otherwise. The cursor is not text.
     virtual std::string screenText() const = 0;
+    // Where the PC stands now; during a wait, `counts` is where it began.
+    virtual PcMoment moment() const = 0;
 };
 
 class Host {

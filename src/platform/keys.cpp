@@ -35,6 +35,12 @@ std::string namedKey(std::string_view name) {
     return {};
 }
 
+std::string keyNameOf(std::string_view key) {
+    for (const auto& [name, known] : keyTable())
+        if (known == key) return std::string(name);
+    return {};
+}
+
 std::string typedKey(char32_t c) {
     const int code = unicodeToCp437(c);
     return code >= 0x20 ? std::string(1, static_cast<char>(code)) : std::string();

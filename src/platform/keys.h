@@ -12,6 +12,8 @@ namespace vt3 {
 // scan-code letter), esc enter backspace tab (their control characters) and
 // space. "" for any other name.
 std::string namedKey(std::string_view name);
+// The name of a key string that namedKey gives; "" for any other string.
+std::string keyNameOf(std::string_view key);
 
 // The key string of a typed character: its code page 437 code. "" when the
 // code page lacks it, and for control characters, which only named keys

@@ -308,6 +308,7 @@ Pc::Pc(Host& host, std::filesystem::path gameDir, std::filesystem::path userDir)
           [this] { return impl_->clock.seconds(); },
           [this](double deadline) { impl_->sleepUntil(deadline, Wait::Time); },
           [this](Sound s) {
+              if (observer_) observer_->soundStarted(s);
               s.start = impl_->clock.hostTimeOfSeconds(s.start);
               s.end = impl_->clock.hostTimeOfSeconds(s.end);
               host_.sound(s);
@@ -392,17 +393,24 @@ std::string Pc::screenText() const { return vt3::screenText(display()); }
 
 void Pc::keyPressed(const std::string& key) {
     Impl& s = *impl_;
+    std::int64_t takenAt = s.clock.counts();
     if (s.waiting.active) {
         // Taken during a wait: at the host's moment, but never before the
-        // wait began, so that it cannot be mistaken for a key already waiting.
-        s.waiting.lastKey =
-            std::max(s.waiting.lastKey,
-                     s.clock.countAtHostTime(host_.now(), s.waiting.start + 1, s.waiting.deadline));
+        // wait began, so that it cannot be mistaken for a key already waiting
+        // (a wait that asked for no time at all takes it one count on).
+        const std::int64_t from = s.waiting.start + 1;
+        takenAt = s.clock.countAtHostTime(host_.now(), from, std::max(from, s.waiting.deadline));
+        s.waiting.lastKey = std::max(s.waiting.lastKey, takenAt);
         s.waiting.keyCame = true;
     }
     ++s.keysArrived;
     if (!keyBufferFull()) s.keys.push_back(key);
+    if (observer_) observer_->keyTaken(PcMoment{s.serial, takenAt}, key);
 }
+
+PcMoment Pc::moment() const { return PcMoment{impl_->serial, impl_->clock.counts()}; }
+
+std::int64_t Pc::clockStartCounts() const { return impl_->clock.startCounts(); }
 
 std::size_t Pc::keysWaiting() const { return impl_->keys.size(); }
 
@@ -670,7 +678,7 @@ void runCommand(const std::string& commandLine) {
 void exitProgram() {
     enter();
     closeFile();
-    throw ProgramExit{0};
+    throw ProgramExit{0, false, "quit"};
 }
 
 }  // namespace vt3

@@ -97,6 +97,17 @@ struct Display {
 class Drive;
 class Speaker;
 
+// Told of what the game's run depends on from outside, and of what it makes
+// that a recording checks: every key handed to the PC with the moment it
+// took it (`at.counts` is the count the key came at), kept or dropped by a
+// full buffer, and every sound the speaker starts, in the PC's seconds.
+class PcObserver {
+public:
+    virtual ~PcObserver() = default;
+    virtual void keyTaken(const PcMoment& at, const std::string& key) = 0;
+    virtual void soundStarted(const Sound& sound) = 0;
+};
+
 class Pc : public KeySink, public PcView {
 public:
     static constexpr int width = 320;
@@ -128,6 +139,7 @@ public:
     double nextPictureChange(double now) const override;
     bool keyBufferFull() const override;
     std::string screenText() const override;
+    PcMoment moment() const override;
 
     // KeySink: a key typed on the host; dropped when the buffer is full.
     void keyPressed(const std::string& key) override;
@@ -138,6 +150,11 @@ public:
 
     // The clock: ticks since midnight right now.
     long ticksNow();
+    // The time of day when the PC started, in timer counts since midnight.
+    std::int64_t clockStartCounts() const;
+
+    // The one observer, or nullptr.
+    void setObserver(PcObserver* observer) { observer_ = observer; }
 
     struct Impl;
     Impl& impl() { return *impl_; }
@@ -147,6 +164,7 @@ private:
     std::unique_ptr<Drive> drive_;
     std::unique_ptr<Speaker> speaker_;
     std::unique_ptr<Impl> impl_;
+    PcObserver* observer_ = nullptr;
 };
 
 }  // namespace vt3

@@ -1,0 +1,222 @@
+// Replays made by the headless runner: a run recorded with --record plays
+// back to the same end, a damaged file is refused with its line, a replay
+// made on other data is refused with the file's name, and a run that parts
+// from its recording says where.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "program/temporary_dir.h"
+#include "run_vt3.h"
+
+namespace fs = std::filesystem;
+
+namespace vt3::test {
+namespace {
+
+// A level played with the trap and the game over of play.script, on the
+// levels of fixtures/play in the home directory, then the title's quit.
+const char* const playScript =
+    "idle\nkey s\nidle\nkey right\nidle\nkey down\nrun 0.5\nidle\nkey esc\nrun 1\nidle\n"
+    "key q\nrun 1\n";
+
+std::string vt3Command(const std::string& options) {
+    return "cd '" + std::string(VT3_TESTS_DIR) + "' && '" + std::string(VT3_BINARY_DIR) + "/vt3' " +
+           options;
+}
+
+class Replays : public testing::Test {
+protected:
+    // Records `script` played on a home holding fixtures/play; the replay's text.
+    std::string record(const std::string& script, const std::string& options = {}, int status = 0) {
+        TemporaryDir home("vt3-home");
+        fs::copy(fs::path(VT3_TESTS_DIR) / "fixtures/play", home.path);
+        const fs::path file = dir_.path / "recorded.vt3replay";
+        const Vt3Run run = runVt3(
+            "--home '" + home.path.string() + "' --record '" + file.string() + "' " + options,
+            script);
+        EXPECT_EQ(run.status, status) << run.out;
+        return readFile(file);
+    }
+    // Writes `text` as a replay and plays it back headless with --verify.
+    Vt3Run verify(const std::string& text, const std::string& options = {}) {
+        const fs::path file = dir_.path / "replay.vt3replay";
+        writeFile(file, text);
+        return runCommandLine(
+            vt3Command("--headless --replay '" + file.string() + "' --verify " + options));
+    }
+
+    TemporaryDir dir_{"vt3-replay-test"};
+};
+
+TEST_F(Replays, ARecordedRunVerifiesAndSaysWhereItEnded) {
+    const std::string text = record(playScript);
+    ASSERT_EQ(text.rfind("vt3-replay 1\n", 0), 0u) << text;
+    // The levels came from the home directory, so they travel in the file.
+    EXPECT_NE(text.find("\nhome 1.lev \""), std::string::npos) << text;
+    EXPECT_NE(text.find("\ndata ball.gfx "), std::string::npos) << text;
+    EXPECT_NE(text.find("\nended quit\n"), std::string::npos) << text;
+    const Vt3Run run = verify(text);
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("ended quit\nstate level=1 lives="), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("replay verified\n"), std::string::npos) << run.out;
+}
+
+TEST_F(Replays, EveryWayARunEndsIsPlayedBackToThatEnd) {
+    // Data without a sprite the start-up loader reads.
+    TemporaryDir broken("vt3-data");
+    fs::copy(VT3_SOURCE_DATA_DIR, broken.path);
+    fs::remove(broken.path / "goalu.gfx");
+    const std::string brokenData = "--data '" + broken.path.string() + "'";
+    struct Case {
+        const char* name;
+        std::string script, options;
+        int status;
+        const char* ended;
+    };
+    const Case cases[] = {
+        // The script runs out during play: the host ended the run.
+        {"cut off", "idle\nkey s\nidle\nkey right\nrun 0.3\n", "", 0, "ended closed\n"},
+        {"run-time error", "idle\n", brokenData, 1, "ended error File not found\n"},
+        {"quit", playScript, "", 0, "ended quit\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = record(c.script, c.options, c.status);
+        EXPECT_NE(text.find(c.ended), std::string::npos) << text;
+        const Vt3Run run = verify(text, c.options);
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_NE(run.out.find(c.ended), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("replay verified\n"), std::string::npos) << run.out;
+    }
+}
+
+// The first line of `text` that starts with `prefix`, and the position it starts at.
+std::size_t lineStarting(const std::string& text, const std::string& prefix) {
+    const std::size_t at = text.find("\n" + prefix);
+    return at == std::string::npos ? at : at + 1;
+}
+
+std::string replaceLine(std::string text, const std::string& prefix, const std::string& line) {
+    const std::size_t at = lineStarting(text, prefix);
+    if (at == std::string::npos) return text;
+    return text.replace(at, text.find('\n', at) - at, line);
+}
+
+// The number of the line that starts at `at`.
+int lineNumber(const std::string& text, std::size_t at) {
+    return 1 + int(std::count(text.begin(), text.begin() + long(at), '\n'));
+}
+
+TEST_F(Replays, ADamagedReplayIsRefusedWithItsLine) {
+    const std::string good = record(playScript);
+    const std::size_t firstKey = lineStarting(good, "key ");
+    const std::size_t end = lineStarting(good, "end ");
+    ASSERT_NE(firstKey, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    const std::string keyLine = "line " + std::to_string(lineNumber(good, firstKey)) + ": ";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"empty", "", "line 1: the file is empty"},
+        {"not a replay", "hello\n", "line 1: this is not a replay"},
+        {"a later version", replaceLine("\n" + good, "vt3-replay 1", "vt3-replay 2").substr(1),
+         "line 1: the replay is of version 2 of the format; this vt3 reads version 1"},
+        {"cut short in a key line", good.substr(0, firstKey + 10),
+         keyLine + "it ends before its key (the file stops in this line: is it cut short?)"},
+        {"cut short after a key line", good.substr(0, good.find('\n', firstKey) + 1),
+         "the replay stops without its end (is it cut short?)"},
+        {"cut short in the end", good.substr(0, end + 20),
+         "(the file stops in this line: is it cut short?)"},
+        {"a key that is none", replaceLine(good, "key ", "key 10 20 bogus 00000000 00000000"),
+         keyLine + "\"bogus\" is not a key"},
+        {"a moment that is no number", replaceLine(good, "key ", "key 1x 20 up 00000000 00000000"),
+         keyLine + "its serial \"1x\" is not a whole number"},
+        {"a key line missing its checks", replaceLine(good, "key ", "key 10 20 up"),
+         keyLine + "it ends before its screen check"},
+        {"a key past the end",
+         good.substr(0, end) + "key 99999999 99999999999 up 00000000 00000000\n" + good.substr(end),
+         "line " + std::to_string(lineNumber(good, end)) +
+             ": this key comes after the end of the run"},
+        {"an unknown line", replaceLine(good, "host ", "hats off"),
+         "line 4: \"hats\" is not a line of a replay"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vt3Run run = verify(c.text);
+        EXPECT_EQ(run.status, 2) << run.out;
+        EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+    }
+}
+
+TEST_F(Replays, AReplayOnOtherDataIsRefusedNamingTheFile) {
+    const std::string text = record(playScript);
+    TemporaryDir data("vt3-data");
+    fs::copy(VT3_SOURCE_DATA_DIR, data.path);
+    const std::string options = "--data '" + data.path.string() + "'";
+    ASSERT_EQ(verify(text, options).status, 0);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a changed sprite",
+         [&] { writeFile(data.path / "ball.gfx", readFile(data.path / "ball.gfx") + "\r\n"); },
+         "the replay was made on other data: ball.gfx differs"},
+        {"a missing sprite", [&] { fs::remove(data.path / "ball.gfx"); },
+         "the replay was made on other data: ball.gfx is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        const Vt3Run run = verify(text, options);
+        EXPECT_EQ(run.status, 2) << run.out;
+        EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+    }
+}
+
+TEST_F(Replays, ARunThatPartsFromItsRecordingSaysWhere) {
+    const std::string good = record(playScript);
+    const std::size_t firstKey = lineStarting(good, "key ");
+    const std::string keyLine = good.substr(firstKey, good.find('\n', firstKey) - firstKey);
+    // key SERIAL COUNT KEY SCREEN TONES: the screen check is the fifth word.
+    std::istringstream words(keyLine);
+    std::vector<std::string> w;
+    for (std::string word; words >> word;) w.push_back(word);
+    ASSERT_EQ(w.size(), 6u) << keyLine;
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"another screen when a key came",
+         replaceLine(good, "key ",
+                     w[0] + " " + w[1] + " " + w[2] + " " + w[3] + " 00000000 " + w[5]),
+         "line " + std::to_string(lineNumber(good, firstKey)) +
+             ": the screen differs when this key comes"},
+        // The title screen takes no x: the next key never comes.
+        {"another key",
+         replaceLine(good, "key ", w[0] + " " + w[1] + " " + w[2] + " x " + w[4] + " " + w[5]),
+         "line " + std::to_string(lineNumber(good, firstKey) + 1) +
+             ": the replay never gave this key"},
+        {"another end", replaceLine(good, "state ", "state level=7 lives=1"),
+         "line " + std::to_string(lineNumber(good, lineStarting(good, "end "))) +
+             ": at the end, the recording ended with level=7 lives=1, the replay with level=1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vt3Run run = verify(c.text);
+        EXPECT_EQ(run.status, 1) << run.out;
+        EXPECT_NE(run.out.find("replay differs: " + c.message), std::string::npos)
+            << c.message << "\n"
+            << run.out;
+    }
+}
+
+}  // namespace
+}  // namespace vt3::test
