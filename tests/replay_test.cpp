@@ -4,7 +4,9 @@
 // from its recording says where.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "program/temporary_dir.h"
 #include "run_vt3.h"
@@ -125,20 +127,23 @@ TEST_F(Replays, ADamagedReplayIsRefusedWithItsLine) {
         {"not a replay", "hello\n", "line 1: this is not a replay"},
         {"a later version", replaceLine("\n" + good, "vt3-replay 1", "vt3-replay 2").substr(1),
          "line 1: the replay is of version 2 of the format; this vt3 reads version 1"},
-        {"cut short in a key line", good.substr(0, firstKey + 10),
-         keyLine + "it ends before its key (the file stops in this line: is it cut short?)"},
+        {"cut short in a key line", good.substr(0, good.find(' ', firstKey + 4)),
+         keyLine + "it ends before its step (the file stops in this line: is it cut short?)"},
         {"cut short after a key line", good.substr(0, good.find('\n', firstKey) + 1),
          "the replay stops without its end (is it cut short?)"},
-        {"cut short in the end", good.substr(0, end + 20),
-         "(the file stops in this line: is it cut short?)"},
-        {"a key that is none", replaceLine(good, "key ", "key 10 20 bogus 00000000 00000000"),
+        {"cut short in the end", good.substr(0, good.find(' ', end + 4)),
+         "line " + std::to_string(lineNumber(good, end)) +
+             ": it ends before its step (the file stops in this line: is it cut short?)"},
+        {"a key that is none", replaceLine(good, "key ", "key 10 1 20 bogus 00000000 00000000"),
          keyLine + "\"bogus\" is not a key"},
-        {"a moment that is no number", replaceLine(good, "key ", "key 1x 20 up 00000000 00000000"),
-         keyLine + "its serial \"1x\" is not a whole number"},
-        {"a key line missing its checks", replaceLine(good, "key ", "key 10 20 up"),
+        {"a moment that is no number",
+         replaceLine(good, "key ", "key 1x 1 20 up 00000000 00000000"),
+         keyLine + "its operation \"1x\" is not a whole number"},
+        {"a key line missing its checks", replaceLine(good, "key ", "key 10 1 20 up"),
          keyLine + "it ends before its screen check"},
         {"a key past the end",
-         good.substr(0, end) + "key 99999999 99999999999 up 00000000 00000000\n" + good.substr(end),
+         good.substr(0, end) + "key 99999999 1 99999999999 up 00000000 00000000\n" +
+             good.substr(end),
          "line " + std::to_string(lineNumber(good, end)) +
              ": this key comes after the end of the run"},
         {"an unknown line", replaceLine(good, "host ", "hats off"),
@@ -183,27 +188,27 @@ TEST_F(Replays, ARunThatPartsFromItsRecordingSaysWhere) {
     const std::string good = record(playScript);
     const std::size_t firstKey = lineStarting(good, "key ");
     const std::string keyLine = good.substr(firstKey, good.find('\n', firstKey) - firstKey);
-    // key SERIAL COUNT KEY SCREEN TONES: the screen check is the fifth word.
+    // key OPERATION STEP COUNT KEY SCREEN TONES: the screen check is the sixth word.
     std::istringstream words(keyLine);
     std::vector<std::string> w;
     for (std::string word; words >> word;) w.push_back(word);
-    ASSERT_EQ(w.size(), 6u) << keyLine;
+    ASSERT_EQ(w.size(), 7u) << keyLine;
+    const auto keyWith = [&](const std::string& key, const std::string& screen) {
+        return w[0] + " " + w[1] + " " + w[2] + " " + w[3] + " " + key + " " + screen + " " + w[6];
+    };
     struct Case {
         const char* name;
         std::string text;
         std::string message;
     };
     const Case cases[] = {
-        {"another screen when a key came",
-         replaceLine(good, "key ",
-                     w[0] + " " + w[1] + " " + w[2] + " " + w[3] + " 00000000 " + w[5]),
+        {"another screen when a key came", replaceLine(good, "key ", keyWith(w[4], "00000000")),
          "line " + std::to_string(lineNumber(good, firstKey)) +
              ": the screen differs when this key comes"},
-        // The title screen takes no x: the next key never comes.
-        {"another key",
-         replaceLine(good, "key ", w[0] + " " + w[1] + " " + w[2] + " x " + w[4] + " " + w[5]),
+        // The title screen takes no x: the next key comes to it, not to play.
+        {"another key", replaceLine(good, "key ", keyWith("x", w[5])),
          "line " + std::to_string(lineNumber(good, firstKey) + 1) +
-             ": the replay never gave this key"},
+             ": the screen differs when this key comes"},
         {"another end", replaceLine(good, "state ", "state level=7 lives=1"),
          "line " + std::to_string(lineNumber(good, lineStarting(good, "end "))) +
              ": at the end, the recording ended with level=7 lives=1, the replay with level=1"},
@@ -217,6 +222,56 @@ TEST_F(Replays, ARunThatPartsFromItsRecordingSaysWhere) {
             << run.out;
     }
 }
+
+// --- the replays recorded by playing in the window (tests/replays) ----------------
+
+std::vector<fs::path> committedReplays() {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(fs::path(VT3_TESTS_DIR) / "replays"))
+        if (entry.path().extension() == ".vt3replay") found.push_back(entry.path());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+class RecordedInTheWindow : public testing::TestWithParam<fs::path> {};
+
+TEST_P(RecordedInTheWindow, VerifiesHeadless) {
+    const Vt3Run run =
+        runCommandLine(vt3Command("--headless --replay '" + GetParam().string() + "' --verify"));
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("replay verified\n"), std::string::npos) << run.out;
+}
+
+TEST_P(RecordedInTheWindow, IsRefusedWhenALevelItPlayedChanges) {
+    const std::string text = readFile(GetParam());
+    // The last level file the run read.
+    const std::size_t at = text.rfind(".lev ");
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t start = text.rfind(' ', at) + 1;
+    const std::string level = text.substr(start, at + 4 - start);
+    TemporaryDir data("vt3-data");
+    fs::copy(VT3_SOURCE_DATA_DIR, data.path);
+    // One cell of the bottom wall made empty: the file's bytes differ.
+    std::string bytes = readFile(data.path / level);
+    const std::size_t wall = bytes.rfind("11");
+    ASSERT_NE(wall, std::string::npos);
+    bytes[wall] = '0';
+    writeFile(data.path / level, bytes);
+    const Vt3Run run = runCommandLine(vt3Command("--headless --replay '" + GetParam().string() +
+                                                 "' --verify --data '" + data.path.string() + "'"));
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_NE(run.out.find("the replay was made on other data: " + level + " differs"),
+              std::string::npos)
+        << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Replays, RecordedInTheWindow, testing::ValuesIn(committedReplays()),
+                         [](const testing::TestParamInfo<fs::path>& info) {
+                             std::string name = info.param.stem().string();
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace vt3::test

@@ -10,18 +10,26 @@
 namespace vt3 {
 
 // Where the PC stands in its own terms: the platform operations the game has
-// called so far (`serial`) and its clock in counts of the timer (`counts`).
-// A key handed to the PC at the same moment has the same effect on any host
-// and at any load: during an operation's poll it is taken at the count the
-// clock stands at; during a wait at a later count, which ends a wait for a key
-// there.
+// called so far (`serial`), the chances the host has had to hand over keys
+// within the current one (`step`: each keyboard poll and each wait counts
+// one, however often the host is called during the wait), and the PC's
+// clock in counts of its timer (`counts`). A key handed to the PC at the same
+// moment has the same effect on any host and at any load: in a poll it is
+// taken at the count the clock stands at; in a wait at a later count, which
+// ends a wait for a key there.
 struct PcMoment {
     unsigned long long serial = 0;
+    unsigned long long step = 0;
     std::int64_t counts = 0;
 
     friend bool operator==(const PcMoment&, const PcMoment&) = default;
     friend bool operator<(const PcMoment& a, const PcMoment& b) {
-        return a.serial != b.serial ? a.serial < b.serial : a.counts < b.counts;
+        if (a.serial != b.serial) return a.serial < b.serial;
+        return a.step != b.step ? a.step < b.step : a.counts < b.counts;
+    }
+    // The same poll or wait.
+    bool sameStep(const PcMoment& other) const {
+        return serial == other.serial && step == other.step;
     }
 };
 

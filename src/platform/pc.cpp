@@ -61,6 +61,7 @@ struct Pc::Impl {
     // --- clock ---
     PcClock clock;
     unsigned long long serial = 0;  // one per operation
+    unsigned long long step = 0;    // polls and waits within the operation
     unsigned long long lastClockSerial = ~0ULL;
     long long lastClockTick = 0;                     // ticks since the start day's midnight
     unsigned long long emptyPollSerial = ~0ULL - 1;  // the last poll that found no key
@@ -77,7 +78,16 @@ struct Pc::Impl {
 
     int columns() const { return textMode ? Pc::textColumnsText : Pc::textColumnsGraphics; }
 
-    unsigned long long enter() { return ++serial; }
+    unsigned long long enter() {
+        step = 0;
+        return ++serial;
+    }
+
+    // A keyboard poll: the host hands over what it has.
+    void pollHost() {
+        ++step;
+        host.poll(pc);
+    }
 
     void presentIfChanged() {
         if (changed) {
@@ -92,6 +102,7 @@ struct Pc::Impl {
     // stands exactly at the deadline, or at the moment the last key came.
     void sleepUntilCount(std::int64_t deadline, Wait kind) {
         presentIfChanged();
+        ++step;  // however often the host is called until the wait ends
         waiting = Waiting{true, clock.counts(), deadline, false, clock.counts()};
         const double hostDeadline = clock.hostTime(deadline);
         for (;;) {
@@ -127,7 +138,7 @@ struct Pc::Impl {
     // clock tick, whichever comes first. A program that does nothing but poll
     // (no other operation since a poll found no key) sleeps until a key.
     std::string pollOnce() {
-        host.poll(pc);
+        pollHost();
         if (!keys.empty()) return takeKey();
         const bool onlyPolling = emptyPollSerial == serial || emptyPollSerial + 1 == serial;
         sleepUntilCount(onlyPolling ? PcClock::never : clock.nextTick(), Wait::Key);
@@ -405,10 +416,10 @@ void Pc::keyPressed(const std::string& key) {
     }
     ++s.keysArrived;
     if (!keyBufferFull()) s.keys.push_back(key);
-    if (observer_) observer_->keyTaken(PcMoment{s.serial, takenAt}, key);
+    if (observer_) observer_->keyTaken(PcMoment{s.serial, s.step, takenAt}, key);
 }
 
-PcMoment Pc::moment() const { return PcMoment{impl_->serial, impl_->clock.counts()}; }
+PcMoment Pc::moment() const { return PcMoment{impl_->serial, impl_->step, impl_->clock.counts()}; }
 
 std::int64_t Pc::clockStartCounts() const { return impl_->clock.startCounts(); }
 
@@ -542,7 +553,7 @@ std::string pollKey() { return enter().pollOnce(); }
 void waitSecondsOrKey(float seconds) {
     Pc::Impl& s = enter();
     // Keys typed before the call are already in the buffer and do not count.
-    s.host.poll(s.pc);
+    s.pollHost();
     const unsigned long long before = s.keysArrived;
     // Fractions of a second are kept.
     const std::int64_t deadline = PcClock::countsAt(s.clock.seconds() + double(seconds));

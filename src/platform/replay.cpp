@@ -62,7 +62,8 @@ std::string quotedBytes(std::string_view bytes) {
 }
 
 std::string momentText(const PcMoment& at) {
-    return std::to_string(at.serial) + " " + std::to_string(at.counts);
+    return std::to_string(at.serial) + " " + std::to_string(at.step) + " " +
+           std::to_string(at.counts);
 }
 
 // One line of the file being read, split into words.
@@ -168,7 +169,8 @@ private:
 
 PcMoment readMoment(Line& line) {
     PcMoment at;
-    at.serial = line.number<unsigned long long>("serial");
+    at.serial = line.number<unsigned long long>("operation");
+    at.step = line.number<unsigned long long>("step");
     at.counts = line.number<std::int64_t>("count");
     return at;
 }
@@ -234,7 +236,7 @@ std::string replayText(const Replay& replay) {
             case ReplayFile::Kind::Missing: text += "missing " + f.name + "\n"; break;
         }
     }
-    text += "# key SERIAL COUNT KEY SCREEN TONES\n";
+    text += "# key OPERATION STEP COUNT KEY SCREEN TONES\n";
     for (const ReplayKey& k : replay.keys) {
         text += "key " + momentText(k.at) + " " + replayKeyName(k.key) + " " + k.screenCheck + " " +
                 k.tonesCheck + "\n";

@@ -20,10 +20,10 @@ constexpr double slowest = 1.0 / 8, fastest = 64;
 // The host time of a count. The replay's host time is the PC's own time: it
 // starts at 0 with the PC and never stalls, so the PC maps it the same way.
 double timeOfCount(std::int64_t counts) { return double(counts) / double(PcClock::timerHz); }
-std::int64_t countOfTime(double time) { return std::llround(time * double(PcClock::timerHz)); }
 
 std::string momentText(const PcMoment& at) {
-    return "operation " + std::to_string(at.serial) + ", count " + std::to_string(at.counts);
+    return "operation " + std::to_string(at.serial) + ", step " + std::to_string(at.step) +
+           ", count " + std::to_string(at.counts);
 }
 
 bool cutOff(const std::string& how) { return how == "closed" || how == "stopped"; }
@@ -76,25 +76,21 @@ void ReplayHost::follow(const PcMoment& at) const {
     }
 }
 
-bool ReplayHost::handOver(const PcMoment& at, std::int64_t upTo, KeySink& keys) {
+bool ReplayHost::handOver(const PcMoment& at, KeySink& keys) {
     bool handed = false;
-    for (; next_ < replay_.keys.size(); ++next_) {
-        const ReplayKey& k = replay_.keys[next_];
-        if (k.at.serial != at.serial || k.at.counts > upTo) break;
-        advanceTo(std::max(timeOfCount(k.at.counts), time_));
-        keys.keyPressed(k.key);
+    for (; next_ < replay_.keys.size() && replay_.keys[next_].at.sameStep(at); ++next_) {
+        advanceTo(std::max(timeOfCount(replay_.keys[next_].at.counts), time_));
+        keys.keyPressed(replay_.keys[next_].key);
         handed = true;
     }
     return handed;
 }
 
-void ReplayHost::endIfHere(const PcMoment& at, std::int64_t upTo) const {
-    // These ends came from outside the game, between two of its steps.
+void ReplayHost::endIfHere(const PcMoment& at) const {
+    // These ends came from outside the game, at one of its polls or waits.
     const ReplayEnd& end = replay_.end;
-    if (cutOff(end.how) && next_ == replay_.keys.size() && end.at.serial == at.serial &&
-        end.at.counts <= upTo) {
+    if (cutOff(end.how) && next_ == replay_.keys.size() && end.at.sameStep(at))
         throw ProgramExit{0, false, end.how};
-    }
 }
 
 void ReplayHost::poll(KeySink& keys) {
@@ -105,23 +101,19 @@ void ReplayHost::poll(KeySink& keys) {
         applyControls(time_);
         if (stopRequested_) throw ProgramExit{0, false, "stopped"};
     }
-    handOver(at, at.counts, keys);
-    endIfHere(at, at.counts);
+    handOver(at, keys);
+    endIfHere(at);
 }
 
 void ReplayHost::waitUntil(double deadline, Wait kind, KeySink& keys) {
     const PcMoment at = pc_->moment();
     follow(at);
-    // A key in a wait comes after its start, and no later than its deadline.
-    const std::int64_t upTo = std::isinf(deadline) ? std::numeric_limits<std::int64_t>::max()
-                                                   : std::max(countOfTime(deadline), at.counts + 1);
-    const bool handed = handOver(at, upTo, keys);
-    endIfHere(at, upTo);
+    const bool handed = handOver(at, keys);
+    endIfHere(at);
     if (handed && kind == Wait::Key) return;
-    if (std::isinf(deadline)) {
-        throw ReplayDiverged("the game waits for a key at " + momentText(at) +
-                             ", but the recording has none there");
-    }
+    // A wait for a key alone that the recording's host gave up (the PC then
+    // goes on as from an empty poll): nothing more came in it.
+    if (std::isinf(deadline)) return;
     advanceTo(deadline);
 }
 

@@ -45,11 +45,11 @@ private:
     // Throws ReplayDiverged when the PC has gone past a recorded key or the
     // recorded end without meeting it.
     void follow(const PcMoment& at) const;
-    // Hands over the keys of the current operation taken up to count `upTo`;
+    // Hands over the keys taken in this poll or wait, each at its count;
     // whether there were any.
-    bool handOver(const PcMoment& at, std::int64_t upTo, KeySink& keys);
+    bool handOver(const PcMoment& at, KeySink& keys);
     // Ends the run here when the recording was ended here by its host.
-    void endIfHere(const PcMoment& at, std::int64_t upTo) const;
+    void endIfHere(const PcMoment& at) const;
     // Lets virtual time pass to `target`, at the window's pace if any.
     void advanceTo(double target);
     void paceTo(double target);
