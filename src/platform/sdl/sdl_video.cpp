@@ -99,7 +99,10 @@ void Video::writeScreenshot(const std::filesystem::path& dir, double t) const {
 double Video::nextShow() const {
     const double frame =
         framePending_ ? lastShown_ + 1.0 / refreshRate_ : std::numeric_limits<double>::infinity();
-    return std::min(frame, pictureChangesAt_);
+    // A change of the picture that comes before the display's next refresh
+    // is shown at that refresh: never a time already past, which would be a
+    // sleep without end.
+    return std::max(std::min(frame, pictureChangesAt_), lastShown_ + 1.0 / refreshRate_);
 }
 
 bool Video::showIfDue(double t) {
