@@ -58,10 +58,12 @@ const char* const usage =
     "  --script FILE     the script for --headless (default: standard input)\n"
     "  --clock HH:MM:SS  with --headless: the time of day at start (default 12:00:00)\n"
     "  --record FILE     write a replay of the run into FILE when the program ends\n"
-    "  --replay FILE     with --headless: play a replay in virtual time and print\n"
-    "                    where it ended\n"
+    "  --replay FILE     show a replay in the window (Esc stops it, Space pauses it,\n"
+    "                    + and - make it faster and slower); with --headless, play it\n"
+    "                    in virtual time and print where it ended\n"
     "  --verify          with --headless --replay: check that the run ends where the\n"
     "                    recording did (exit 0), or say where they part (exit 1)\n"
+    "  --pause-at S      with --replay: pause when the game's time reaches S seconds\n"
     "  --shot-at S FILE  with --headless --replay: write the screen at S seconds as PNG\n"
     "  --help            show this help and exit\n"
     "  --version         show the version and exit\n"
@@ -76,6 +78,7 @@ struct Options {
     double clock = 12 * 3600;
     std::optional<fs::path> record, replay;
     bool verify = false;
+    std::vector<double> pauseAt;                     // a watched replay pauses there
     std::vector<std::pair<double, fs::path>> shots;  // a headless replay's screenshots
 };
 
@@ -138,6 +141,8 @@ Options parseOptions(int argc, char** argv) {
             options.replay = value();
         } else if (arg == "--verify") {
             options.verify = true;
+        } else if (arg == "--pause-at") {
+            options.pauseAt.push_back(parseSeconds(arg, value()));
         } else if (arg == "--shot-at") {
             const double seconds = parseSeconds(arg, value());
             options.shots.emplace_back(seconds, value());
@@ -152,6 +157,8 @@ Options parseOptions(int argc, char** argv) {
         badUsage("--verify goes with --headless --replay");
     if (!options.shots.empty() && !(options.replay && options.headless))
         badUsage("--shot-at goes with --headless --replay");
+    if (!options.pauseAt.empty() && !(options.replay && !options.headless))
+        badUsage("--pause-at goes with --replay in the window");
     if (options.record) {
         // Found out now, not when the run is over.
         const fs::path where = fs::absolute(*options.record).parent_path();
@@ -354,6 +361,41 @@ int replayHeadless(const Options& options, const fs::path& dataDir) {
     return 0;
 }
 
+#ifdef VT3_HAVE_SDL
+// --replay in the window: the replay at its pace on a fresh home; at its end
+// the last screen stays until a key is pressed or the window is closed.
+int watchReplay(const Options& options, const fs::path& dataDir, Host& window) {
+    const std::optional<Replay> replay = loadReplay(*options.replay, dataDir, options.levels);
+    if (!replay) return 2;
+    TemporaryDir home("vt3-replay");
+    makeReplayHome(*replay, home.path);
+    ReplayHost host(*replay, &window);
+    host.onPaceChange([](const std::string& pace) {
+        std::cerr << "vt3: the replay " << (pace == "paused" ? "is paused" : "goes on " + pace)
+                  << std::endl;
+    });
+    host.stopAt(options.pauseAt, [](double seconds) {
+        std::cerr << "vt3: the replay is paused at " << seconds << " s (Space goes on)"
+                  << std::endl;
+    });
+    RunHooks hooks;
+    hooks.ended = [&](Pc&, const std::string& how, const std::string&) {
+        if (how == "stopped" || how == "closed") return;
+        struct AnyKey : KeySink {
+            void keyPressed(const std::string&) override {}
+        } anyKey;
+        try {
+            window.present();
+            window.waitUntil(std::numeric_limits<double>::infinity(), Wait::Key, anyKey);
+        } catch (const ProgramExit&) {
+        }
+    };
+    const int status =
+        runOn(host, dataDir, options.levels, home.path, replay->host != "headless", hooks);
+    return status == 1 ? 1 : 0;
+}
+#endif
+
 }  // namespace
 
 #ifdef VT3_HAVE_WEB
@@ -433,7 +475,7 @@ int main(int argc, char** argv) {
         std::cerr << "vt3: " << why << std::endl;
         return 1;
     }
-    if (options.replay) badUsage("--replay goes with --headless");
+    if (options.replay) return watchReplay(options, dataDir, *host);
     if (options.record)
         return recordRun(*host, "window", dataDir, options.levels, userDir, true, *options.record);
     return runOn(*host, dataDir, options.levels, userDir, true);

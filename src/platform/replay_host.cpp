@@ -42,7 +42,7 @@ void ReplayHost::stopAt(std::vector<double> seconds, std::function<void(double)>
 void ReplayHost::attach(PcView& pc) {
     pc_ = &pc;
     if (window_) {
-        window_->attach(pc);
+        window_->attach(*this);
         anchorTime_ = time_;
         anchorWindow_ = window_->now();
     }
@@ -169,6 +169,17 @@ void ReplayHost::paceTo(double target) {
     time_ = target;
 }
 
+Picture ReplayHost::picture(double now) const {
+    // The replay's time at that window time, never past where it has got to.
+    const double at = paused_ ? pausedAt_ : anchorTime_ + (now - anchorWindow_) * speed_;
+    return pc_->picture(std::min(at, time_));
+}
+
+double ReplayHost::nextPictureChange(double now) const {
+    if (paused_) return infinity;
+    return windowTimeOf(pc_->nextPictureChange(anchorTime_ + (now - anchorWindow_) * speed_));
+}
+
 void ReplayHost::keyPressed(const std::string& key) {
     if (key == "\x1b") {
         stopRequested_ = true;
@@ -193,6 +204,14 @@ void ReplayHost::applyControls(double target) {
     pauseToggled_ = false;
     anchorTime_ = at;
     anchorWindow_ = window_->now();
+    if (!paceTold_) return;
+    if (paused_) {
+        paceTold_("paused");
+    } else if (speed_ >= 1) {
+        paceTold_("at " + std::to_string(std::lround(speed_)) + "x");
+    } else {
+        paceTold_("at 1/" + std::to_string(std::lround(1 / speed_)) + "x");
+    }
 }
 
 }  // namespace vt3

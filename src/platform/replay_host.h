@@ -18,7 +18,7 @@ struct ReplayDiverged : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-class ReplayHost : public Host, private KeySink {
+class ReplayHost : public Host, private KeySink, private PcView {
 public:
     // With `window`, the replay is shown in that host's window at the
     // recorded pace, with its sound; the window's keys control the replay
@@ -29,6 +29,10 @@ public:
     // At these moments of the PC's time (seconds since it started)
     // `reached(seconds)` is called, and a watched replay pauses there.
     void stopAt(std::vector<double> seconds, std::function<void(double)> reached);
+
+    // Told how a watched replay goes after Space, + or -: "paused", "at 2x",
+    // "at 1/4x".
+    void onPaceChange(std::function<void(const std::string&)> told) { paceTold_ = std::move(told); }
 
     void attach(PcView& pc) override;
     double now() override { return time_; }
@@ -41,6 +45,12 @@ public:
 private:
     // The window's keys.
     void keyPressed(const std::string& key) override;
+    // The PC as the window sees it: in the window's time.
+    Picture picture(double now) const override;
+    double nextPictureChange(double now) const override;
+    bool keyBufferFull() const override { return pc_->keyBufferFull(); }
+    std::string screenText() const override { return pc_->screenText(); }
+    PcMoment moment() const override { return pc_->moment(); }
 
     // Throws ReplayDiverged when the PC has gone past a recorded key or the
     // recorded end without meeting it.
@@ -78,6 +88,7 @@ private:
     bool stopRequested_ = false;
     int speedSteps_ = 0;  // asked for by + and - since the last look
     bool pauseToggled_ = false;
+    std::function<void(const std::string&)> paceTold_;
 };
 
 }  // namespace vt3

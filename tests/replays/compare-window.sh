@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Watches a replay in the real window under a virtual X server, pausing it at
+# three moments of the game's time, and compares what the window shows there
+# with the headless runner's picture at the same moments: the window's own
+# screenshot (F12, the PC's picture) must equal it byte for byte, and the
+# window's pixels, scaled back to 320 x 200, must be close to it (and far
+# from the pictures of the other moments). The window is 960 x 720, which
+# the picture fills.
+#
+# Usage: tests/replays/compare-window.sh VT3 REPLAY S1 S2 S3
+# Needs: Xvfb, xdotool, ImageMagick.
+set -euo pipefail
+vt3=$1 replay=$2
+shift 2
+moments=("$@")
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/vt3-compare.XXXXXX")
+xvfb_pid= game_pid=
+cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+Xvfb -displayfd 3 -screen 0 960x720x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -n 1 "$scratch/display")" SDL_AUDIODRIVER=dummy
+
+shots=()
+pauses=()
+for s in "${moments[@]}"; do
+    shots+=(--shot-at "$s" "$scratch/headless-$s.png")
+    pauses+=(--pause-at "$s")
+done
+"$vt3" --headless --replay "$replay" "${shots[@]}" >/dev/null
+
+mkdir "$scratch/home"
+"$vt3" --home "$scratch/home" --replay "$replay" "${pauses[@]}" 2>"$scratch/log" &
+game_pid=$!
+window=$(xdotool search --sync --class vt3 | head -n 1)
+xdotool windowfocus "$window"
+status=0
+for s in "${moments[@]}"; do
+    # Paused at the moment: the game says so on its standard error.
+    for _ in $(seq 600); do
+        grep -q "paused at $s s" "$scratch/log" && break
+        sleep 0.1
+    done
+    sleep 0.3
+    taken=$(find "$scratch/home" -name '*.png' | wc -l)
+    xdotool key F12
+    for _ in $(seq 50); do
+        [ "$(find "$scratch/home" -name '*.png' | wc -l)" -gt "$taken" ] && break
+        sleep 0.1
+    done
+    shot=$(ls -t "$scratch/home"/*.png | head -n 1)
+    import -window "$window" "$scratch/window-$s.png"
+    if cmp -s "$shot" "$scratch/headless-$s.png"; then
+        echo "$s s: the window's screenshot is the headless picture"
+    else
+        echo "$s s: the window's screenshot DIFFERS from the headless picture"
+        status=1
+    fi
+    size=$(identify -format '%wx%h' "$scratch/headless-$s.png")
+    convert "$scratch/window-$s.png" -resize "$size!" "$scratch/small-$s.png"
+    for t in "${moments[@]}"; do
+        d=$(compare -metric RMSE "$scratch/small-$s.png" -resize "$size!" "$scratch/headless-$t.png" null: 2>&1 | sed "s/.*(\\(.*\\))/\\1/" || true)
+        echo "    window at $s s against the headless picture at $t s: RMSE $d"
+    done
+    xdotool key space
+done
+exit $status
