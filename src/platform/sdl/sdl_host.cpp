@@ -17,6 +17,7 @@
 #include "platform/error.h"
 #include "platform/keys.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_interrupts.h"
 #include "platform/sdl/sdl_owners.h"
 #include "platform/sdl/sdl_video.h"
 
@@ -94,6 +95,7 @@ bool SdlHost::open(std::string& error) {
     // The plain window surface: the OpenGL path costs ten times the memory
     // and more start-up time for a 320 x 200 picture.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    sdl::catchInterrupts();
     videoSystem_ = sdl::Subsystem(SDL_INIT_VIDEO);
     if (!videoSystem_) {
         error = std::string("no display: ") + SDL_GetError();
