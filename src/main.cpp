@@ -200,6 +200,20 @@ std::string boardLines() {
 }
 #endif
 
+// The window's caption while a level is played (its number under the board's
+// top edge): the level and its password, so that a player who missed the
+// password screen still has it. "" on every other screen.
+std::string playCaption() {
+    const std::string screen = Pc::current().screenText();
+    const std::string top = screen.substr(0, screen.find('\n'));
+    const std::size_t at = top.find(" Level ");
+    if (at == std::string::npos) return {};
+    const int level = std::atoi(top.c_str() + at + 7);
+    if (level < 1 || level > lastLevel || level != int(game.level)) return {};
+    const std::string& password = game.passwordTable[std::size_t(level)];
+    return "level " + std::to_string(level) + (password.empty() ? "" : ", password " + password);
+}
+
 // The game's own flow; returns only through an exception.
 [[noreturn]] void runGame() {
     seedRandom(clockSeconds());
@@ -467,6 +481,7 @@ int main(int argc, char** argv) {
     SdlOptions sdlOptions;
     sdlOptions.fullscreen = options.fullscreen;
     sdlOptions.screenshotDir = userDir;
+    sdlOptions.caption = playCaption;
     // For the start-up benchmark (scripts/bench).
     sdlOptions.exitAfterFirstFrame = std::getenv("VT3_EXIT_AFTER_FIRST_FRAME") != nullptr;
     std::string why;

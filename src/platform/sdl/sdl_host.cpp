@@ -146,6 +146,7 @@ void SdlHost::showIfDue() {
 }
 
 void SdlHost::present() {
+    if (options_.caption) video_.setCaption(options_.caption());
     video_.invalidate();
     showIfDue();
 }

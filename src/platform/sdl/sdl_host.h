@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,9 @@ struct SdlOptions {
     bool fullscreen = false;
     std::filesystem::path screenshotDir;  // where F12 writes its PNG files
     bool exitAfterFirstFrame = false;     // end once the first key wait's picture is up
+    // What the window's title says after the game's name, asked whenever
+    // the picture changes ("" for nothing); the host knows nothing of it.
+    std::function<std::string()> caption;
 };
 
 // Opens the window and the audio device (running silent, with a notice on

@@ -70,6 +70,14 @@ void Video::windowEvent(const SDL_WindowEvent& event) {
     }
 }
 
+void Video::setCaption(const std::string& caption) {
+    if (!window_ || caption == caption_) return;
+    caption_ = caption;
+    const std::string title =
+        caption.empty() ? std::string(windowTitle) : std::string(windowTitle) + " - " + caption;
+    SDL_SetWindowTitle(window_.get(), title.c_str());
+}
+
 void Video::toggleFullscreen() {
     const bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

@@ -34,6 +34,8 @@ public:
 
     void windowEvent(const SDL_WindowEvent& event);
     void toggleFullscreen();
+    // The title: the game's name, then `caption` if there is one.
+    void setCaption(const std::string& caption);
     // F12: the picture as it shows at host time t, as a PNG in `dir`.
     void writeScreenshot(const std::filesystem::path& dir, double t) const;
 
@@ -43,6 +45,7 @@ private:
     // The part of the window surface that the window really shows.
     SDL_Rect visibleArea(const SDL_Surface& window) const;
 
+    std::string caption_;
     PcView* pc_ = nullptr;
     WindowPtr window_;
     // Scratch kept between frames.

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The window's title names the level being played and its password, and only
+# while a level is played: checked in the real window under a virtual X
+# server, with keys typed by xdotool. Each step waits for the title it
+# expects (up to 20 s), so the check does not depend on the machine's speed.
+#
+# Usage: tests/window/caption.sh VT3
+set -euo pipefail
+vt3=$1
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/vt3-caption.XXXXXX")
+xvfb_pid= game_pid=
+cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+Xvfb -displayfd 3 -screen 0 960x720x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 200); do [ -s "$scratch/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -n 1 "$scratch/display")" SDL_AUDIODRIVER=dummy
+mkdir "$scratch/home"
+"$vt3" --home "$scratch/home" 2>"$scratch/log" &
+game_pid=$!
+window=$(xdotool search --sync --class vt3 | head -n 1)
+
+failed=0
+# expect TITLE [KEY]: waits for TITLE, pressing KEY again every second
+# meanwhile (a key pressed while the game is still starting may be lost).
+expect() {
+    local title=
+    for i in $(seq 200); do
+        [ -n "${2:-}" ] && [ $((i % 10)) = 1 ] && xdotool key "$2"
+        title=$(xdotool getwindowname "$window")
+        [ "$title" = "$1" ] && { echo "ok: $1"; return; }
+        sleep 0.1
+    done
+    echo "FAILED: the title is '$title', not '$1'"
+    failed=1
+}
+
+expect "Vask Trolmy 3"
+xdotool windowfocus "$window"
+expect "Vask Trolmy 3 - level 1" s
+xdotool key Down Right
+expect "Vask Trolmy 3 - level 2, password dabrosine"
+xdotool key Escape
+expect "Vask Trolmy 3"
+exit $failed
