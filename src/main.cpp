@@ -65,6 +65,7 @@ const char* const usage =
     "                    recording did (exit 0), or say where they part (exit 1)\n"
     "  --pause-at S      with --replay: pause when the game's time reaches S seconds\n"
     "  --shot-at S FILE  with --headless --replay: write the screen at S seconds as PNG\n"
+    "  --volume N        the speaker's volume, 0 to 100 (default 100); F9 mutes it\n"
     "  --help            show this help and exit\n"
     "  --version         show the version and exit\n"
     "\n"
@@ -78,6 +79,7 @@ struct Options {
     double clock = 12 * 3600;
     std::optional<fs::path> record, replay;
     bool verify = false;
+    int volume = 100;
     std::vector<double> pauseAt;                     // a watched replay pauses there
     std::vector<std::pair<double, fs::path>> shots;  // a headless replay's screenshots
 };
@@ -139,6 +141,13 @@ Options parseOptions(int argc, char** argv) {
             options.record = value();
         } else if (arg == "--replay") {
             options.replay = value();
+        } else if (arg == "--volume") {
+            const std::string text = value();
+            char* end = nullptr;
+            const long volume = std::strtol(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0' || volume < 0 || volume > 100)
+                badUsage("--volume wants a whole number from 0 to 100, not '" + text + "'");
+            options.volume = int(volume);
         } else if (arg == "--verify") {
             options.verify = true;
         } else if (arg == "--pause-at") {
@@ -482,6 +491,7 @@ int main(int argc, char** argv) {
     sdlOptions.fullscreen = options.fullscreen;
     sdlOptions.screenshotDir = userDir;
     sdlOptions.caption = playCaption;
+    sdlOptions.volume = options.volume / 100.0;
     // For the start-up benchmark (scripts/bench).
     sdlOptions.exitAfterFirstFrame = std::getenv("VT3_EXIT_AFTER_FIRST_FRAME") != nullptr;
     std::string why;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace vt3::test {
@@ -68,6 +71,45 @@ TEST(SquareWave, TonesBeyondHearingAreSilent) {
     SquareWave wave(rate, 1000);
     wave.add({0, 480, rate / 2.0 + 1});
     for (std::int16_t v : samples(wave, 480)) ASSERT_EQ(v, 0);
+}
+
+TEST(SquareWave, NeverClipsAndIsAsLoudAsItsVolumeSays) {
+    for (const double volume : {0.0, 0.01, 0.25, 0.5, 1.0}) {
+        SCOPED_TRACE(volume);
+        SquareWave wave(rate, 32767);
+        wave.setVolume(volume);
+        wave.add({0, 48000, 440.0});
+        const auto s = samples(wave, 48000);
+        int loudest = 0;
+        for (const std::int16_t x : s) loudest = std::max(loudest, std::abs(int(x)));
+        EXPECT_LE(loudest, std::lround(32767 * volume));
+        EXPECT_GE(loudest, std::lround(32767 * volume * 0.99));
+        EXPECT_GT(*std::min_element(s.begin(), s.end()), -32768);  // never pinned at the rail
+    }
+}
+
+TEST(SquareWave, AVolumeChangeMidToneRampsInsteadOfClicking) {
+    constexpr double amplitude = 20000;
+    // A 50 Hz tone: half cycles of 480 samples, in which the wave is flat.
+    SquareWave wave(rate, amplitude);
+    wave.add({0, 48000, 50.0});
+    std::vector<std::int16_t> s = samples(wave, 4800 + 100);
+    wave.setVolume(0.2);  // in the middle of a half cycle
+    const auto quieter = samples(wave, 9600);
+    s.insert(s.end(), quieter.begin(), quieter.end());
+    wave.setVolume(0);  // muted
+    const auto muted = samples(wave, 4800);
+    s.insert(s.end(), muted.begin(), muted.end());
+    // Within a half cycle a sample moves by at most one ramp step.
+    const double ramp = amplitude / (SquareWave::rampSeconds * rate);
+    for (std::size_t i = 1; i < s.size(); ++i) {
+        const bool edge = (s[i - 1] < 0) != (s[i] < 0) || s[i - 1] == 0 || s[i] == 0;
+        if (edge) continue;
+        ASSERT_LE(std::abs(s[i] - s[i - 1]), ramp + 1) << "a click at sample " << i;
+    }
+    // And the levels are reached: 0.2 of the height, then silence.
+    EXPECT_NEAR(std::abs(s[4900 + 9000]), 0.2 * amplitude, 1);
+    EXPECT_EQ(s.back(), 0);
 }
 
 }  // namespace

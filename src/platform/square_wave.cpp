@@ -13,7 +13,13 @@ void SquareWave::reset(int sampleRate) {
     spans_.clear();
 }
 
+void SquareWave::setVolume(double volume) {
+    volume_ = std::clamp(volume, 0.0, 1.0);
+    if (spans_.empty()) gain_ = volume_;  // nothing sounds: no ramp needed
+}
+
 void SquareWave::generate(std::int16_t* out, int count) {
+    const double gainStep = 1.0 / (rampSeconds * sampleRate_);
     const std::int64_t first = position_;
     const std::int64_t last = first + count;
     // Integral of the square wave (+1 in the first half cycle, -1 in the
@@ -39,12 +45,16 @@ void SquareWave::generate(std::int16_t* out, int count) {
         std::int16_t* o = out + (n - first);
         if (!active || active->hz <= 0 || active->hz >= sampleRate_ / 2.0) {
             std::fill(o, o + length, std::int16_t{0});  // silence, or beyond hearing
+            gain_ = volume_;                            // nothing sounds: a change needs no ramp
         } else {
             const double step = active->hz / sampleRate_;
             for (int i = 0; i < length; ++i) {
                 const double next = phase_ + step;
                 const double average = (integral(next) - integral(phase_)) / step;
-                o[i] = static_cast<std::int16_t>(std::lround(average * amplitude_));
+                if (gain_ != volume_)
+                    gain_ = gain_ < volume_ ? std::min(volume_, gain_ + gainStep)
+                                            : std::max(volume_, gain_ - gainStep);
+                o[i] = static_cast<std::int16_t>(std::lround(average * amplitude_ * gain_));
                 phase_ = next - std::floor(next);
             }
         }

@@ -17,7 +17,15 @@ public:
         double hz = 0;
     };
 
+    // `amplitude`: the wave's height at full volume, at most 32767 so that no
+    // sample ever clips.
     SquareWave(int sampleRate, double amplitude) : sampleRate_(sampleRate), amplitude_(amplitude) {}
+
+    // The volume, 0 (silent) to 1 (the full amplitude). A change does not
+    // jump: the wave's height goes there evenly over rampSeconds, so that
+    // turning the sound down or muting it mid-tone makes no click.
+    void setVolume(double volume);
+    static constexpr double rampSeconds = 0.01;
 
     // Starts again at sample 0 with nothing to play (a reopened device).
     void reset(int sampleRate);
@@ -35,7 +43,9 @@ private:
     double amplitude_;
     std::int64_t position_ = 0;  // the next sample generate makes
     std::vector<Span> spans_;
-    double phase_ = 0;  // of the wave, in cycles
+    double phase_ = 0;   // of the wave, in cycles
+    double volume_ = 1;  // where the gain goes
+    double gain_ = 1;    // the volume now, moving towards volume_
 };
 
 }  // namespace vt3

@@ -75,6 +75,11 @@ void Audio::sound(const Sound& s, double now) {
     if (auto span = scheduler_.place(s, wave_.position(), wave_.silent(), now)) wave_.add(*span);
 }
 
+void Audio::setVolume(double volume) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    wave_.setVolume(volume);
+}
+
 double Audio::closeWhenQuiet(double now) {
     constexpr double never = std::numeric_limits<double>::infinity();
     if (!device_ || keepOpen_) return never;

@@ -29,6 +29,8 @@ public:
     // Closes the device once the speaker has been quiet for a while;
     // returns when that will be while it is open (infinity otherwise).
     double closeWhenQuiet(double now);
+    // 0 (silent) to 1 (full); the change ramps, so it never clicks.
+    void setVolume(double volume);
 
 private:
     bool openDevice(double now);

@@ -89,6 +89,7 @@ private:
     double counterFrequency_ = 1;
     double startSecondsOfDay_ = 0;
     bool keyWaitEntered_ = false;  // for exitAfterFirstFrame
+    bool muted_ = false;           // F9
 };
 
 bool SdlHost::open(std::string& error) {
@@ -96,6 +97,7 @@ bool SdlHost::open(std::string& error) {
     // and more start-up time for a 320 x 200 picture.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     sdl::catchInterrupts();
+    audio_.setVolume(options_.volume);
     videoSystem_ = sdl::Subsystem(SDL_INIT_VIDEO);
     if (!videoSystem_) {
         error = std::string("no display: ") + SDL_GetError();
@@ -230,6 +232,13 @@ bool SdlHost::handleKeyDown(const SDL_KeyboardEvent& key, KeySink& keys) {
     // The host's own keys; they never reach the game.
     if ((enter && (mod & KMOD_ALT)) || sym == SDLK_F11) {
         if (!key.repeat) video_.toggleFullscreen();
+        return false;
+    }
+    if (sym == SDLK_F9 || sym == SDLK_AUDIOMUTE) {
+        if (!key.repeat) {
+            muted_ = !muted_;
+            audio_.setVolume(muted_ ? 0 : options_.volume);
+        }
         return false;
     }
     if (sym == SDLK_F12) {

@@ -15,6 +15,7 @@ struct SdlOptions {
     bool fullscreen = false;
     std::filesystem::path screenshotDir;  // where F12 writes its PNG files
     bool exitAfterFirstFrame = false;     // end once the first key wait's picture is up
+    double volume = 1;                    // the speaker's, 0 to 1; F9 mutes it
     // What the window's title says after the game's name, asked whenever
     // the picture changes ("" for nothing); the host knows nothing of it.
     std::function<std::string()> caption;
