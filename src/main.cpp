@@ -209,6 +209,7 @@ std::string boardLines() {
 }
 #endif
 
+#ifdef VT3_HAVE_SDL
 // The window's caption while a level is played (its number under the board's
 // top edge): the level and its password, so that a player who missed the
 // password screen still has it. "" on every other screen.
@@ -222,6 +223,7 @@ std::string playCaption() {
     const std::string& password = game.passwordTable[std::size_t(level)];
     return "level " + std::to_string(level) + (password.empty() ? "" : ", password " + password);
 }
+#endif
 
 // The game's own flow; returns only through an exception.
 [[noreturn]] void runGame() {
@@ -302,6 +304,7 @@ int runOn(Host& host, const fs::path& dataDir, const std::optional<fs::path>& le
     }
 }
 
+#ifndef VT3_HAVE_WEB
 // --- replays -----------------------------------------------------------------------
 
 const char* const programName = "vt3 " VT3_VERSION;
@@ -417,6 +420,8 @@ int watchReplay(const Options& options, const fs::path& dataDir, Host& window) {
         runOn(host, dataDir, options.levels, home.path, replay->host != "headless", hooks);
     return status == 1 ? 1 : 0;
 }
+#endif
+
 #endif
 
 }  // namespace
