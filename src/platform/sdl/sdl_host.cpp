@@ -1,6 +1,6 @@
 // The desktop host on SDL2: opening SDL, the clock, the wait loop on SDL's
 // event queue, and the keys. The window is sdl_video's, the speaker
-// sdl_audio's.
+// sdl_audio's, the game controllers sdl_gamepad's.
 #include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>
@@ -17,9 +17,11 @@
 #include "platform/error.h"
 #include "platform/keys.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_interrupts.h"
 #include "platform/sdl/sdl_owners.h"
 #include "platform/sdl/sdl_video.h"
+#include "platform/sdl/sdl_virtual_pad.h"
 
 namespace vt3 {
 namespace {
@@ -77,6 +79,7 @@ private:
     bool drainEvents(KeySink& keys);
     bool handleKeyDown(const SDL_KeyboardEvent& key, KeySink& keys);
     void showIfDue();
+    bool runVirtualPad();  // true while the tests' controller has steps left
 
     SdlOptions options_;
     // Made in this order, gone in the reverse one.
@@ -84,6 +87,10 @@ private:
     sdl::Subsystem videoSystem_;
     sdl::Video video_;
     sdl::Audio audio_;
+    sdl::Gamepads gamepads_;
+#ifdef VT3_TEST_HOOKS
+    std::unique_ptr<sdl::VirtualPad> virtualPad_;
+#endif
 
     Uint64 counterStart_ = 0;
     double counterFrequency_ = 1;
@@ -134,11 +141,31 @@ bool SdlHost::open(std::string& error) {
     if (!video_.open(options_.fullscreen, error)) return false;
     SDL_StartTextInput();
     audio_.open();
+#ifdef VT3_TEST_HOOKS
+    if (const char* script = std::getenv("VT3_TEST_VIRTUAL_PAD")) {
+        virtualPad_ = std::make_unique<sdl::VirtualPad>();
+        if (!virtualPad_->load(script, error)) return false;
+        // The made-up controller is heard whether or not a window manager
+        // gives the window the focus.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    }
+#endif
+    gamepads_.open();
     return true;
 }
 
 double SdlHost::now() {
     return static_cast<double>(SDL_GetPerformanceCounter() - counterStart_) / counterFrequency_;
+}
+
+bool SdlHost::runVirtualPad() {
+#ifdef VT3_TEST_HOOKS
+    if (virtualPad_) {
+        const std::string caption = options_.caption ? options_.caption() : std::string();
+        if (virtualPad_->run(now(), caption, gamepads_)) return true;
+    }
+#endif
+    return false;
 }
 
 void SdlHost::showIfDue() {
@@ -154,6 +181,7 @@ void SdlHost::present() {
 }
 
 void SdlHost::poll(KeySink& keys) {
+    runVirtualPad();
     drainEvents(keys);
     showIfDue();
 }
@@ -171,7 +199,8 @@ void SdlHost::waitUntil(double deadline, Wait kind, KeySink& keys) {
             if (!pumped) drainEvents(keys);  // a wait that is already over still reads the keys
             return;
         }
-        const double wake = std::min({deadline, audio_.closeWhenQuiet(t), video_.nextShow()});
+        double wake = std::min({deadline, audio_.closeWhenQuiet(t), video_.nextShow()});
+        if (runVirtualPad()) wake = std::min(wake, t + 0.01);
         // The event queue's sleep counts whole milliseconds; the rest is a
         // plain short sleep (never a spin), so that a tone that waits for
         // the one before starts on time.
@@ -209,6 +238,10 @@ bool SdlHost::handleEvent(const SDL_Event& event, KeySink& keys) {
             throw ProgramExit{0, true};
         case SDL_WINDOWEVENT: video_.windowEvent(event.window); return false;
         case SDL_KEYDOWN: return handleKeyDown(event.key, keys);
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERAXISMOTION: return gamepads_.handleEvent(event, keys);
         case SDL_TEXTINPUT: {
             bool any = false;
             const std::string_view text = event.text.text;

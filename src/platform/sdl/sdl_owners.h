@@ -14,8 +14,12 @@ struct WindowDeleter {
 struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
+struct GameControllerDeleter {
+    void operator()(SDL_GameController* c) const { SDL_GameControllerClose(c); }
+};
 using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+using GameControllerPtr = std::unique_ptr<SDL_GameController, GameControllerDeleter>;
 
 // An initialised part of SDL (video, audio), shut down when it goes.
 class Subsystem {
