@@ -54,14 +54,14 @@ std::size_t codeNumber(const std::string& text, std::size_t limit) {
 }
 
 // "CODE=FONT.psf:GLYPH": glyph GLYPH of the 8 x 8 font FONT.psf becomes CODE.
-void borrowGlyph(std::vector<std::uint8_t>& font, const std::string& spec) {
-    const std::size_t equals = spec.find('=');
-    const std::size_t colon = spec.rfind(':');
+void borrowGlyph(std::vector<std::uint8_t>& font, const std::string& borrow) {
+    const std::size_t equals = borrow.find('=');
+    const std::size_t colon = borrow.rfind(':');
     if (equals == std::string::npos || colon == std::string::npos || colon < equals)
-        throw std::runtime_error("not CODE=FONT.psf:GLYPH: " + spec);
-    const std::size_t code = codeNumber(spec.substr(0, equals), 255);
-    const std::size_t glyph = codeNumber(spec.substr(colon + 1), 255);
-    const auto donor = parsePsf(spec.substr(equals + 1, colon - equals - 1), 8);
+        throw std::runtime_error("not CODE=FONT.psf:GLYPH: " + borrow);
+    const std::size_t code = codeNumber(borrow.substr(0, equals), 255);
+    const std::size_t glyph = codeNumber(borrow.substr(colon + 1), 255);
+    const auto donor = parsePsf(borrow.substr(equals + 1, colon - equals - 1), 8);
     std::copy_n(donor.begin() + std::ptrdiff_t(glyph * 8), 8,
                 font.begin() + std::ptrdiff_t(code * 8));
 }
