@@ -13,18 +13,9 @@ set -euo pipefail
 vt3=$1 replay=$2
 shift 2
 moments=("$@")
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/vt3-compare.XXXXXX")
-xvfb_pid= game_pid=
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 960x720x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n 1 "$scratch/display")" SDL_AUDIODRIVER=dummy
+# shellcheck source=tests/window/virtual_x.sh
+. "$(dirname "$0")/../window/virtual_x.sh"
+start_virtual_x compare
 
 shots=()
 pauses=()

@@ -12,18 +12,9 @@ vt3=$1 session=$2 out=$3
 levels_tool=$(dirname "$vt3")/vt3-levels
 data=$(cd "$(dirname "$0")/../../data" && pwd)
 
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/vt3-record.XXXXXX")
-xvfb_pid= game_pid=
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 960x720x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n 1 "$scratch/display")" SDL_AUDIODRIVER=dummy
+# shellcheck source=tests/window/virtual_x.sh
+. "$(dirname "$0")/../window/virtual_x.sh"
+start_virtual_x record
 mkdir "$scratch/home"
 "$vt3" --home "$scratch/home" --data "$data" --record "$out" &
 game_pid=$!

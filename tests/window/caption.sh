@@ -7,18 +7,9 @@
 # Usage: tests/window/caption.sh VT3
 set -euo pipefail
 vt3=$1
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/vt3-caption.XXXXXX")
-xvfb_pid= game_pid=
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 960x720x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 200); do [ -s "$scratch/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n 1 "$scratch/display")" SDL_AUDIODRIVER=dummy
+# shellcheck source=tests/window/virtual_x.sh
+. "$(dirname "$0")/virtual_x.sh"
+start_virtual_x caption
 mkdir "$scratch/home"
 "$vt3" --home "$scratch/home" 2>"$scratch/log" &
 game_pid=$!

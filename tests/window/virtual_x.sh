@@ -1,0 +1,25 @@
+# Sourced by the window checks: a scratch folder and a virtual X server of
+# the window's default size, both gone when the script ends.
+#
+#   . tests/window/virtual_x.sh
+#   start_virtual_x NAME      # sets $scratch, exports DISPLAY
+#   "$vt3" ... & game_pid=$!  # the game, killed at the end if still running
+# shellcheck shell=bash
+
+xvfb_pid='' game_pid='' scratch=''
+stop_virtual_x() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    [ -n "$scratch" ] && rm -rf "$scratch"
+    return 0
+}
+
+start_virtual_x() {
+    scratch=$(mktemp -d "${TMPDIR:-/tmp}/vt3-$1.XXXXXX")
+    trap stop_virtual_x EXIT
+    Xvfb -displayfd 3 -screen 0 960x720x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 200); do [ -s "$scratch/display" ] && break; sleep 0.05; done
+    DISPLAY=":$(head -n 1 "$scratch/display")"
+    export DISPLAY SDL_AUDIODRIVER=dummy
+}
