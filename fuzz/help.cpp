@@ -9,14 +9,9 @@ using namespace vt3;
 using namespace vt3::fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const GameState& loaded = loadedGame();
-    static const fs::path home = freshDir("home");
-    writeFile(home / "vthelp.txt", bytesOf(data, size));
-    static FuzzHost host;
-    static Pc pc(host, dataDir(), home);
-    Pc::setCurrent(&pc);
-    host.waits = 0;
-    game = loaded;
+    static ReaderPc reader;
+    reader.begin("vthelp.txt", bytesOf(data, size));
+    FuzzHost& host = reader.host;
     host.keys.assign(4, arrow('P'));
     host.keys.insert(host.keys.end(), 5, arrow('H'));
     host.keys.push_back("\x1b");

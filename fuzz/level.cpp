@@ -9,17 +9,11 @@ using namespace vt3;
 using namespace vt3::fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const GameState& loaded = loadedGame();
-    static const fs::path home = freshDir("home");
-    writeFile(home / "1.lev", bytesOf(data, size));
-    // One PC for every run: a fresh one costs more than the run.
-    static FuzzHost host;
+    static ReaderPc reader;
+    reader.begin("1.lev", bytesOf(data, size));
+    FuzzHost& host = reader.host;
     // Enough for any move that ends: a ball crosses fewer than 600 cells.
     host.maxWaits = 3000;
-    static Pc pc(host, dataDir(), home);
-    Pc::setCurrent(&pc);
-    host.waits = 0;
-    game = loaded;
     game.level = 1;
     game.theme = 1;
     try {

@@ -13,15 +13,11 @@ using namespace vt3;
 using namespace vt3::fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const GameState& loaded = loadedGame();
-    static const fs::path home = freshDir("home");
     const std::string bytes = bytesOf(data, size);
-    writeFile(home / "speed.dat", bytes);
-    static FuzzHost host;
-    static Pc pc(host, dataDir(), home);
-    Pc::setCurrent(&pc);
-    host.waits = 0;
-    game = loaded;
+    static ReaderPc reader;
+    reader.begin("speed.dat", bytes);
+    FuzzHost& host = reader.host;
+    const fs::path& home = reader.home;
     try {
         readGameSpeed();
     } catch (const RuntimeError&) {

@@ -11,13 +11,10 @@ using namespace vt3;
 using namespace vt3::fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const fs::path home = freshDir("home");
-    writeFile(home / "fuzz.gfx", bytesOf(data, size));
-    // One PC for every run: a fresh one costs more than the run.
-    static FuzzHost host;
-    static Pc pc(host, dataDir(), home);
-    Pc::setCurrent(&pc);
-    host.waits = 0;
+    static ReaderPc reader;
+    reader.begin("fuzz.gfx", bytesOf(data, size));
+    const FuzzHost& host = reader.host;
+    const Pc& pc = reader.pc;
     try {
         setGraphicsMode();
         Sprite sprite;

@@ -126,6 +126,25 @@ inline const GameState& loadedGame() {
     return loaded;
 }
 
+// One PC over the shipped data for every run of a reader harness (a fresh
+// one costs more than the run), with a home of its own. begin() puts the
+// input into the home under `name` and starts the run afresh: the game as
+// the start-up loader leaves it, no waits yet.
+struct ReaderPc {
+    FuzzHost host;
+    fs::path home = freshDir("home");
+    Pc pc{host, dataDir(), home};
+
+    void begin(const std::string& name, std::string_view bytes) {
+        // The first call runs the loader, on a PC of its own.
+        const GameState& loaded = loadedGame();
+        writeFile(home / name, bytes);
+        Pc::setCurrent(&pc);
+        host.waits = 0;
+        game = loaded;
+    }
+};
+
 // The headless runner with a bound on game time, so that a script that asks
 // for days of it still ends a run quickly.
 class BoundedHeadlessHost : public HeadlessHost {
