@@ -2,7 +2,9 @@
 // queue of 38 entries, and the frequencies the PC timer really makes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "platform/error.h"
 #include "platform/music.h"
@@ -130,6 +132,25 @@ TEST_F(SpeakerTest, LongStringWaitsPartWay) {
     EXPECT_EQ(host.sounds.size(), 25u);
     EXPECT_NEAR(host.time, 6 * 0.25, 1e-12);
     EXPECT_NEAR(speaker.soundEnd(), 25 * 0.25, 1e-12);
+}
+
+// The PC's clock runs in whole timer counts, so a wait for a moment in
+// seconds can end a hair before it. The full queue must still move on: a
+// ball that runs through portals for ever with the music in the background
+// once made the speaker ask for the same moment again and again.
+TEST(SpeakerClock, FullQueueMovesOnWhenTheClockStopsShortOfAnEnd) {
+    double now = 0;
+    int waits = 0;
+    Speaker speaker{[&] { return now; },
+                    [&](double deadline) {
+                        if (++waits > 1000) throw std::runtime_error("the speaker waits for ever");
+                        now = std::max(now, deadline - 1e-9);
+                    },
+                    [](const Sound&) {}};
+    speaker.playMusic("MB");
+    for (int i = 0; i < 100; ++i) speaker.playTone(100, 1);
+    EXPECT_EQ(waits, 100 - 38);
+    EXPECT_NEAR(now, (100 - 38) * tick, 1e-6);
 }
 
 TEST(TimerHz, TheDivisorThePcTimerUses) {

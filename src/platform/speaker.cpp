@@ -29,7 +29,9 @@ double Speaker::timerHz(double hz) {
 // A background entry leaves the queue when it has finished playing: the
 // queue holds what is playing now and what waits behind it. Before an entry
 // is queued, this makes room, waiting for the oldest entry to end if all 38
-// places are taken.
+// places are taken. Once that wait is over the entry has ended, whatever the
+// clock reads: a clock in whole timer counts may stop a hair short of an end
+// in seconds, and must not be asked again for the same moment.
 void Speaker::makeRoom() {
     auto dropEnded = [&] {
         const double now = now_();
@@ -38,6 +40,7 @@ void Speaker::makeRoom() {
     dropEnded();
     while (static_cast<int>(entryEnds_.size()) >= queueSize) {
         sleepUntil_(entryEnds_.front());
+        entryEnds_.pop_front();
         dropEnded();
     }
 }
