@@ -117,6 +117,8 @@ TEST_F(Replays, ADamagedReplayIsRefusedWithItsLine) {
     ASSERT_NE(firstKey, std::string::npos);
     ASSERT_NE(end, std::string::npos);
     const std::string keyLine = "line " + std::to_string(lineNumber(good, firstKey)) + ": ";
+    const std::string dataLine =
+        "line " + std::to_string(lineNumber(good, lineStarting(good, "data "))) + ": ";
     struct Case {
         const char* name;
         std::string text;
@@ -148,6 +150,16 @@ TEST_F(Replays, ADamagedReplayIsRefusedWithItsLine) {
              ": this key comes after the end of the run"},
         {"an unknown line", replaceLine(good, "host ", "hats off"),
          "line 4: \"hats\" is not a line of a replay"},
+        // A replay may come from anyone: it never names a file outside the
+        // game's directory, nor one that directory cannot hold.
+        {"a file in the folder above", replaceLine(good, "data ", "home ../outside.txt \"x\""),
+         dataLine + "\"../outside.txt\" is not the name of a file of the game's directory"},
+        {"a file anywhere", replaceLine(good, "data ", "home /tmp/outside.txt \"x\""),
+         dataLine + "\"/tmp/outside.txt\" is not the name of a file of the game's directory"},
+        {"a DOS path", replaceLine(good, "data ", "missing c:\\vt3\\speed.dat"),
+         dataLine + "\"c:\\vt3\\speed.dat\" is not the name of a file of the game's directory"},
+        {"a name too long", replaceLine(good, "data ", "missing speedy-speed.dat"),
+         dataLine + "\"speedy-speed.dat\" is not the name of a file of the game's directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

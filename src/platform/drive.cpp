@@ -518,6 +518,11 @@ fs::path Drive::writeTarget(const std::string& dosPath) const {
     return existing ? *existing : userDir_ / hostName(f.name);
 }
 
+bool Drive::isFileName(std::string_view name) {
+    const std::optional<DosName> folded = foldName(utf8ToCp437(name), false);
+    return folded && hostName(*folded) == name;
+}
+
 void Drive::setLevelPack(fs::path packDir) { packDir_ = std::move(packDir); }
 
 std::optional<fs::path> Drive::findForReading(const std::string& dosPath) const {

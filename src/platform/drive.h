@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace vt3 {
 
@@ -55,6 +56,11 @@ public:
     // (a level the pack lacks is missing), its tiles 1.gfx to 11.gfx over the
     // game directory's; no other file of the pack is seen.
     void setLevelPack(std::filesystem::path packDir);
+
+    // Whether `name` is the name of a file in the game's directory as the
+    // drive gives it: an 8.3 name in lower case, UTF-8 ("speed.dat"); never
+    // a path, "." or "..".
+    static bool isFileName(std::string_view name);
 
     // The largest file the drive reads; a larger one is refused.
     static constexpr std::size_t maxFileBytes = 1 << 20;

@@ -301,6 +301,9 @@ Replay parseReplay(std::string_view text) {
             ReplayFile f;
             f.line = number;
             f.name = std::string(line.word("file name"));
+            if (!Drive::isFileName(f.name)) {
+                line.fail("\"" + f.name + "\" is not the name of a file of the game's directory");
+            }
             if (word == "data") {
                 f.kind = ReplayFile::Kind::Data;
                 f.digest = line.digest("digest", 64);
