@@ -148,6 +148,8 @@ TEST_F(Replays, ADamagedReplayIsRefusedWithItsLine) {
              good.substr(end),
          "line " + std::to_string(lineNumber(good, end)) +
              ": this key comes after the end of the run"},
+        {"no program line", replaceLine(good, "program ", "# program"),
+         ": the replay has no program line"},
         {"an unknown line", replaceLine(good, "host ", "hats off"),
          "line 4: \"hats\" is not a line of a replay"},
         // A replay may come from anyone: it never names a file outside the
@@ -233,6 +235,26 @@ TEST_F(Replays, ARunThatPartsFromItsRecordingSaysWhere) {
             << c.message << "\n"
             << run.out;
     }
+}
+
+// A key moved into an earlier operation comes to the title screen too soon:
+// the password prompt then waits for keys the recording has in a later
+// operation. The PC's time stands still in that wait, so the replay says so
+// instead of waiting for ever.
+TEST_F(Replays, AGameWaitingForAKeyTheRecordingLacksIsStopped) {
+    const std::string good = record("idle\nkey p\nidle\ntype abc\nkey enter\nidle\n");
+    const std::size_t p = good.find(" p ", lineStarting(good, "key "));
+    ASSERT_NE(p, std::string::npos) << good;
+    const std::size_t line = good.rfind("\nkey ", p) + 1;
+    const std::size_t operationEnd = good.find(' ', line + 4);
+    const long operation = std::stol(good.substr(line + 4, operationEnd - line - 4));
+    std::string early = good;
+    early.replace(line + 4, operationEnd - line - 4, std::to_string(operation - 1));
+    const Vt3Run run = verify(early);
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find("ended diverged the game waits for a key at operation"),
+              std::string::npos)
+        << run.out;
 }
 
 // --- the replays recorded by playing in the window (tests/replays) ----------------

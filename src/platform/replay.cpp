@@ -362,6 +362,7 @@ Replay parseReplay(std::string_view text) {
     if (number == 0) throw ReplayError("line 1: the file is empty");
     const std::string last = "after line " + std::to_string(number);
     if (!haveClock) throw ReplayError(last + ": the replay has no clock line");
+    if (!haveProgram) throw ReplayError(last + ": the replay has no program line");
     if (!haveHost) throw ReplayError(last + ": the replay has no host line");
     if (!endLine) {
         throw ReplayError(last + ": the replay stops without its end (is it cut short?)");

@@ -113,8 +113,37 @@ void ReplayHost::waitUntil(double deadline, Wait kind, KeySink& keys) {
     if (handed && kind == Wait::Key) return;
     // A wait for a key alone that the recording's host gave up (the PC then
     // goes on as from an empty poll): nothing more came in it.
-    if (std::isinf(deadline)) return;
+    if (std::isinf(deadline)) {
+        giveUp(at);
+        return;
+    }
     advanceTo(deadline);
+}
+
+// The PC's time stands still while waits for a key alone are given up, so a
+// game that polls again at once gives them up again and again. A recording
+// gives up only a few in one operation before the key or the end that comes
+// in a later one (a window woken by something that is not a key); a game
+// that keeps giving them up in one operation waits for a key the recording
+// does not hold for it, and would wait for ever.
+void ReplayHost::giveUp(const PcMoment& at) {
+    constexpr int mostGivenUp = 1000;
+    if (at.serial != givenUpSerial_) {
+        givenUpSerial_ = at.serial;
+        givenUp_ = 0;
+    }
+    const bool keyInThisOperation =
+        next_ < replay_.keys.size() && replay_.keys[next_].at.serial == at.serial;
+    if (keyInThisOperation || ++givenUp_ <= mostGivenUp) return;
+    if (next_ < replay_.keys.size()) {
+        const ReplayKey& k = replay_.keys[next_];
+        throw ReplayDiverged("the game waits for a key at " + momentText(at) +
+                             " that the recording does not have; its next key, on line " +
+                             std::to_string(k.line) + ", is due at " + momentText(k.at));
+    }
+    throw ReplayDiverged("the game waits for a key at " + momentText(at) +
+                         " that the recording does not have; it ends on line " +
+                         std::to_string(replay_.end.line) + " at " + momentText(replay_.end.at));
 }
 
 // --- time -------------------------------------------------------------------------

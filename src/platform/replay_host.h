@@ -60,6 +60,9 @@ private:
     bool handOver(const PcMoment& at, KeySink& keys);
     // Ends the run here when the recording was ended here by its host.
     void endIfHere(const PcMoment& at) const;
+    // A wait for a key alone given up; throws ReplayDiverged when the game
+    // gives them up without end where the recording has no key.
+    void giveUp(const PcMoment& at);
     // Lets virtual time pass to `target`, at the window's pace if any.
     void advanceTo(double target);
     void paceTo(double target);
@@ -72,8 +75,10 @@ private:
     const Replay& replay_;
     Host* window_;
     PcView* pc_ = nullptr;
-    std::size_t next_ = 0;  // the next recorded key
-    double time_ = 0;       // the host time the PC sees: its own seconds
+    std::size_t next_ = 0;                  // the next recorded key
+    unsigned long long givenUpSerial_ = 0;  // the operation of the last wait given up
+    int givenUp_ = 0;                       // and how many it gave up
+    double time_ = 0;                       // the host time the PC sees: its own seconds
 
     std::vector<double> stops_;  // seconds of the PC's time, in order
     std::size_t nextStop_ = 0;

@@ -1,0 +1,58 @@
+// A replay played on the headless host over the shipped data, as
+// `vt3 --headless --replay` plays it, bounded in game time: however its keys
+// and moments are damaged, the run ends by the game's own ways or by the
+// replay parting from its recording.
+#include <cstdlib>
+
+#include "platform/replay.h"
+#include "platform/replay_host.h"
+#include "support.h"
+
+using namespace vt3;
+using namespace vt3::fuzz;
+
+namespace {
+
+class BoundedReplayHost : public ReplayHost {
+public:
+    using ReplayHost::ReplayHost;
+    void waitUntil(double deadline, Wait kind, ::vt3::KeySink& keys) override {
+        if (now() > 120) throw StopRun{};
+        ReplayHost::waitUntil(deadline, kind, keys);
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Replay replay;
+    try {
+        replay = parseReplay(bytesOf(data, size));
+        checkReplayData(replay, dataDir());
+    } catch (const ReplayError&) {
+        return 0;
+    }
+    const fs::path home = freshDir("home");
+    makeReplayHome(replay, home);
+    BoundedReplayHost host(replay);
+    {
+        Pc pc(host, dataDir(), home);
+        Pc::setCurrent(&pc);
+        game = GameState{};
+        try {
+            seedRandom(clockSeconds());
+            runStartupLoader();
+            for (;;) {
+                showTitleScreen();
+                playGame();
+            }
+        } catch (const ProgramExit&) {
+        } catch (const RuntimeError&) {
+        } catch (const ReplayDiverged&) {
+        } catch (const StopRun&) {
+        }
+    }
+    Pc::setCurrent(nullptr);
+    if (leftTemporaryFiles(home)) std::abort();
+    return 0;
+}
