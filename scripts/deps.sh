@@ -21,7 +21,7 @@ vt3_need_packages() {
 # What building the game needs: a compiler, CMake, SDL2, and the packages
 # whose code page 437 fonts are converted at build time.
 VT3_BUILD_PACKAGES=(g++ make cmake pkgconf zlib1g-dev libsdl2-dev console-data)
-VT3_TEST_PACKAGES=(googletest libgtest-dev clang-format xvfb xdotool)
+VT3_TEST_PACKAGES=(googletest libgtest-dev clang-format xvfb xdotool imagemagick)
 # What building the Debian package needs (dpkg-shlibdeps, and file, with
 # which CPack finds the programs), and what checks it.
 VT3_PACKAGE_PACKAGES=(dpkg-dev file)

@@ -5,7 +5,8 @@
 # screenshot (F12, the PC's picture) must equal it byte for byte, and the
 # window's pixels, scaled back to 320 x 200, must be close to it (and far
 # from the pictures of the other moments). The window is 960 x 720, which
-# the picture fills.
+# the picture fills. At the end Esc must stop the replay and end the program
+# with status 0. Any of these that fails makes the exit status 1.
 #
 # Usage: tests/replays/compare-window.sh VT3 REPLAY S1 S2 S3
 # Needs: Xvfb, xdotool, ImageMagick.
@@ -31,12 +32,18 @@ game_pid=$!
 window=$(xdotool search --sync --class vt3 | head -n 1)
 xdotool windowfocus "$window"
 status=0
+distances=()
 for s in "${moments[@]}"; do
     # Paused at the moment: the game says so on its standard error.
+    paused=
     for _ in $(seq 600); do
-        grep -q "paused at $s s" "$scratch/log" && break
+        grep -q "paused at $s s" "$scratch/log" && { paused=1; break; }
         sleep 0.1
     done
+    if [ -z "$paused" ]; then
+        echo "$s s: the replay did not pause there within a minute"
+        exit 1
+    fi
     sleep 0.3
     taken=$(find "$scratch/home" -name '*.png' | wc -l)
     xdotool key F12
@@ -54,10 +61,35 @@ for s in "${moments[@]}"; do
     fi
     size=$(identify -format '%wx%h' "$scratch/headless-$s.png")
     convert "$scratch/window-$s.png" -resize "$size!" "$scratch/small-$s.png"
+    own=
     for t in "${moments[@]}"; do
         d=$(compare -metric RMSE "$scratch/small-$s.png" -resize "$size!" "$scratch/headless-$t.png" null: 2>&1 | sed "s/.*(\\(.*\\))/\\1/" || true)
         echo "    window at $s s against the headless picture at $t s: RMSE $d"
+        [ "$t" = "$s" ] && own=$d
+        distances+=("$d")
     done
+    # Close to its own moment's picture, and closer to it than to any other.
+    for d in "${distances[@]}"; do
+        if ! awk -v own="$own" -v d="$d" 'BEGIN { exit !(own < 0.1 && own <= d) }'; then
+            echo "$s s: the window is not closest to the headless picture of its moment"
+            status=1
+        fi
+    done
+    distances=()
     xdotool key space
 done
+# Esc stops the replay, and the program ends.
+xdotool key Escape
+for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$game_pid" 2>/dev/null; then
+    echo "Esc did not stop the replay within 10 s"
+    exit 1
+fi
+game_status=0
+wait "$game_pid" || game_status=$?
+game_pid=
+if [ "$game_status" -ne 0 ]; then
+    echo "the stopped replay ended with status $game_status, not 0"
+    status=1
+fi
 exit $status
