@@ -23,7 +23,7 @@ target_link_options(vt3 PRIVATE
   -sALLOW_MEMORY_GROWTH
   -sENVIRONMENT=web
   -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,addRunDependency,removeRunDependency]
-  -sINCOMING_MODULE_JS_API=[preRun,print,printErr,canvas,locateFile,onAbort]
+  -sINCOMING_MODULE_JS_API=[arguments,preRun,print,printErr,canvas,locateFile,onAbort]
   -lidbfs.js
   --js-library ${VT3_WEB_LIBRARY})
 set_property(TARGET vt3 APPEND PROPERTY LINK_DEPENDS ${VT3_WEB_LIBRARY})

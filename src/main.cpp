@@ -209,7 +209,7 @@ std::string boardLines() {
 }
 #endif
 
-#ifdef VT3_HAVE_SDL
+#if defined(VT3_HAVE_SDL) || defined(VT3_HAVE_WEB)
 // The window's caption while a level is played (its number under the board's
 // top edge): the level and its password, so that a player who missed the
 // password screen still has it. "" on every other screen.
@@ -304,7 +304,6 @@ int runOn(Host& host, const fs::path& dataDir, const std::optional<fs::path>& le
     }
 }
 
-#ifndef VT3_HAVE_WEB
 // --- replays -----------------------------------------------------------------------
 
 const char* const programName = "vt3 " VT3_VERSION;
@@ -321,6 +320,7 @@ std::string oneLine(std::string text) {
     return text;
 }
 
+#ifndef VT3_HAVE_WEB
 // Runs the game and writes a replay of the run into `file` however it ends.
 int recordRun(Host& host, const char* hostKind, const fs::path& dataDir,
               const std::optional<fs::path>& levels, const fs::path& userDir, bool keyAfterError,
@@ -337,35 +337,35 @@ int recordRun(Host& host, const char* hostKind, const fs::path& dataDir,
     };
     return runOn(host, dataDir, levels, userDir, keyAfterError, hooks);
 }
+#endif
 
-// Reads a replay and checks it against the data, or says why not (nullopt).
-std::optional<Replay> loadReplay(const fs::path& file, const fs::path& dataDir,
-                                 const std::optional<fs::path>& levels) {
-    try {
-        Replay replay = readReplay(file);
-        checkReplayData(replay, dataDir, levels);
-        return replay;
-    } catch (const ReplayError& e) {
-        std::cerr << "vt3: " << e.what() << std::endl;
-        return std::nullopt;
-    }
+// Reads a replay and checks it against the data; a ReplayError says why it
+// cannot be played.
+Replay loadReplay(const fs::path& file, const fs::path& dataDir,
+                  const std::optional<fs::path>& levels) {
+    Replay replay = readReplay(file);
+    checkReplayData(replay, dataDir, levels);
+    return replay;
 }
 
-// --headless --replay: plays the replay in virtual time on a fresh home,
-// prints where it ended, and with --verify compares that with the recording.
-int replayHeadless(const Options& options, const fs::path& dataDir) {
-    const std::optional<Replay> replay = loadReplay(*options.replay, dataDir, options.levels);
-    if (!replay) return 2;
-    TemporaryDir home("vt3-replay");
-    makeReplayHome(*replay, home.path);
-    ReplayHost host(*replay);
-    ReplayRecorder again(programName, replay->host.c_str());
+// A replay played in virtual time, as fast as it goes, on `home` (a fresh
+// empty folder): its exit status and what it says of the run's end (and with
+// `verify`, whether that is the end its recording wrote).
+struct ReplayCheck {
+    int status = 0;
+    std::string report;
+};
+
+ReplayCheck checkReplay(const Replay& replay, const fs::path& dataDir,
+                        const std::optional<fs::path>& levels, const fs::path& home, bool verify,
+                        std::vector<double> stops = {},
+                        const std::function<void(double, const Picture&)>& atStop = {}) {
+    makeReplayHome(replay, home);
+    ReplayHost host(replay);
+    ReplayRecorder again(programName, replay.host.c_str());
     Pc* pc = nullptr;
-    std::vector<double> shotTimes;
-    for (const auto& [seconds, file] : options.shots) shotTimes.push_back(seconds);
-    host.stopAt(shotTimes, [&](double seconds) {
-        for (const auto& [at, file] : options.shots)
-            if (at == seconds) writePng(file, pc->picture(host.now()));
+    host.stopAt(std::move(stops), [&](double seconds) {
+        if (atStop) atStop(seconds, pc->picture(host.now()));
     });
     Replay replayed;
     RunHooks hooks;
@@ -376,31 +376,34 @@ int replayHeadless(const Options& options, const fs::path& dataDir) {
     hooks.ended = [&](Pc&, const std::string& how, const std::string& message) {
         replayed = again.finish(how, oneLine(message), endState());
     };
-    runOn(host, dataDir, options.levels, home.path, replay->host != "headless", hooks);
-    std::cout << replayEndText(replayed.end);
-    if (!options.verify) return replayed.end.how == "diverged" ? 1 : 0;
-    if (const auto difference = replayDifference(*replay, replayed)) {
-        std::cout << "replay differs: " << *difference << "\n";
-        return 1;
+    runOn(host, dataDir, levels, home, replay.host != "headless", hooks);
+    ReplayCheck check;
+    check.report = replayEndText(replayed.end);
+    if (!verify) {
+        check.status = replayed.end.how == "diverged" ? 1 : 0;
+    } else if (const auto difference = replayDifference(replay, replayed)) {
+        check.report += "replay differs: " + *difference + "\n";
+        check.status = 1;
+    } else {
+        check.report += "replay verified\n";
     }
-    std::cout << "replay verified\n";
-    return 0;
+    return check;
 }
 
-#ifdef VT3_HAVE_SDL
-// --replay in the window: the replay at its pace on a fresh home; at its end
-// the last screen stays until a key is pressed or the window is closed.
-int watchReplay(const Options& options, const fs::path& dataDir, Host& window) {
-    const std::optional<Replay> replay = loadReplay(*options.replay, dataDir, options.levels);
-    if (!replay) return 2;
-    TemporaryDir home("vt3-replay");
-    makeReplayHome(*replay, home.path);
-    ReplayHost host(*replay, &window);
+#if defined(VT3_HAVE_SDL) || defined(VT3_HAVE_WEB)
+// A replay shown in `window` at its pace, on `home` (a fresh empty folder);
+// at its end the last screen stays until a key is pressed or the window is
+// closed. 0 when it played to its end or was stopped, 1 when it diverged.
+int watchReplay(const Replay& replay, const fs::path& dataDir,
+                const std::optional<fs::path>& levels, const fs::path& home, Host& window,
+                std::vector<double> pauseAt = {}) {
+    makeReplayHome(replay, home);
+    ReplayHost host(replay, &window);
     host.onPaceChange([](const std::string& pace) {
         std::cerr << "vt3: the replay " << (pace == "paused" ? "is paused" : "goes on " + pace)
                   << std::endl;
     });
-    host.stopAt(options.pauseAt, [](double seconds) {
+    host.stopAt(std::move(pauseAt), [](double seconds) {
         std::cerr << "vt3: the replay is paused at " << seconds << " s (Space goes on)"
                   << std::endl;
     });
@@ -416,12 +419,76 @@ int watchReplay(const Options& options, const fs::path& dataDir, Host& window) {
         } catch (const ProgramExit&) {
         }
     };
-    const int status =
-        runOn(host, dataDir, options.levels, home.path, replay->host != "headless", hooks);
+    const int status = runOn(host, dataDir, levels, home, replay.host != "headless", hooks);
     return status == 1 ? 1 : 0;
 }
 #endif
 
+#ifndef VT3_HAVE_WEB
+// --headless --replay: plays the replay in virtual time on a fresh home,
+// prints where it ended, and with --verify compares that with the recording.
+int replayHeadless(const Options& options, const fs::path& dataDir) {
+    Replay replay;
+    try {
+        replay = loadReplay(*options.replay, dataDir, options.levels);
+    } catch (const ReplayError& e) {
+        std::cerr << "vt3: " << e.what() << std::endl;
+        return 2;
+    }
+    TemporaryDir home("vt3-replay");
+    std::vector<double> shotTimes;
+    for (const auto& [seconds, file] : options.shots) shotTimes.push_back(seconds);
+    const ReplayCheck check =
+        checkReplay(replay, dataDir, options.levels, home.path, options.verify, shotTimes,
+                    [&](double seconds, const Picture& picture) {
+                        for (const auto& [at, file] : options.shots)
+                            if (at == seconds) writePng(file, picture);
+                    });
+    std::cout << check.report;
+    return check.status;
+}
+
+#ifdef VT3_HAVE_SDL
+// --replay in the window, on a fresh home.
+int watchReplayInWindow(const Options& options, const fs::path& dataDir, Host& window) {
+    Replay replay;
+    try {
+        replay = loadReplay(*options.replay, dataDir, options.levels);
+    } catch (const ReplayError& e) {
+        std::cerr << "vt3: " << e.what() << std::endl;
+        return 2;
+    }
+    TemporaryDir home("vt3-replay");
+    return watchReplay(replay, dataDir, options.levels, home.path, window, options.pauseAt);
+}
+#endif
+#endif
+
+#ifdef VT3_HAVE_WEB
+// A replay in the page (its file put there by the page): watched at its
+// pace, or with `verify` checked in virtual time. The exit status, and what
+// the page says of it.
+std::pair<int, std::string> replayInPage(const fs::path& file, bool verify, Host& window) {
+    Replay replay;
+    try {
+        replay = loadReplay(file, "/data", std::nullopt);
+    } catch (const ReplayError& e) {
+        std::cerr << "vt3: " << e.what() << std::endl;
+        return {2, std::string("The replay cannot be played: ") + e.what()};
+    }
+    // In the page's memory, never among the player's own files.
+    const fs::path home = "/replay-home";
+    fs::remove_all(home);
+    fs::create_directories(home);
+    if (verify) {
+        const ReplayCheck check = checkReplay(replay, "/data", std::nullopt, home, true);
+        std::cout << check.report;
+        return {check.status, check.report};
+    }
+    const int status = watchReplay(replay, "/data", std::nullopt, home, window);
+    return {status,
+            status == 0 ? "The replay has ended." : "The replay did not follow its recording."};
+}
 #endif
 
 }  // namespace
@@ -430,10 +497,24 @@ int watchReplay(const Options& options, const fs::path& dataDir, Host& window) {
 // The page: the shipped data at /data (read only) under the user's files at
 // /user (kept in the browser's storage). The program ends as on the PC; the
 // page then offers to start it again, with the game's state zeroed as at a
-// start.
-int main() {
+// start. A page opened with a replay (--replay FILE, and --verify to check
+// it) plays that first.
+int main(int argc, char** argv) {
+    std::optional<fs::path> replayFile;
+    bool verify = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--replay" && i + 1 < argc) replayFile = argv[++i];
+        if (arg == "--verify") verify = true;
+    }
+    if (replayFile) {
+        std::unique_ptr<Host> host = openWebHost(playCaption);
+        const auto [status, message] = replayInPage(*replayFile, verify, *host);
+        waitForRestart(status, message);
+        game = GameState{};
+    }
     for (;;) {
-        std::unique_ptr<Host> host = openWebHost();
+        std::unique_ptr<Host> host = openWebHost(playCaption);
         const int status = runOn(*host, "/data", std::nullopt, "/user", true);
         waitForRestart(status);
         game = GameState{};
@@ -505,7 +586,7 @@ int main(int argc, char** argv) {
         std::cerr << "vt3: " << why << std::endl;
         return 1;
     }
-    if (options.replay) return watchReplay(options, dataDir, *host);
+    if (options.replay) return watchReplayInWindow(options, dataDir, *host);
     if (options.record)
         return recordRun(*host, "window", dataDir, options.levels, userDir, true, *options.record);
     return runOn(*host, dataDir, options.levels, userDir, true);

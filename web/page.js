@@ -16,6 +16,19 @@
     return r[kind]();
   });
   const dataPack = fetched('data.pak', 'arrayBuffer');
+  // index.html?replay=FILE plays the replay FILE of this site (and with
+  // &verify checks it: played in no time, then compared with its recording).
+  const params = new URLSearchParams(location.search);
+  const replay = params.has('replay') ? (() => {
+    const url = new URL(params.get('replay'), location.href);
+    const name = (url.pathname.split('/').pop() || 'replay').replace(/[^A-Za-z0-9._-]/g, '_');
+    return {
+      name,
+      verify: params.has('verify'),
+      bytes: url.origin === location.origin ? fetched(url.href, 'arrayBuffer')
+        : Promise.reject(new Error('a replay from another site: ' + url.origin)),
+    };
+  })() : null;
   const speakerSource = fetched('speaker.js', 'text');
   const waveModule = fetched('wave.wasm', 'arrayBuffer');
 
@@ -305,11 +318,13 @@
 
   // --- the end, and starting again ----------------------------------------
   let restartWake = null;
-  function ended(status) {
+  let lastEnd = null;
+  function ended(status, message) {
     running = false;
     keys.length = 0;
-    document.getElementById('ended-text').textContent =
-      status === 0 ? 'The game has ended.' : 'The game stopped with an error.';
+    lastEnd = {status, message: message || ''};
+    document.getElementById('ended-text').textContent = message ||
+      (status === 0 ? 'The game has ended.' : 'The game stopped with an error.');
     endedBox.classList.add('shown');
     document.getElementById('again').focus();
   }
@@ -317,6 +332,7 @@
     if (running) return;
     running = true;
     endedBox.classList.remove('shown');
+    caption('');
     canvas.focus();
     if (restartWake) {
       const wake = restartWake;
@@ -325,6 +341,13 @@
     }
   }
   document.getElementById('again').addEventListener('click', restart);
+
+  // --- the caption under the screen: the level being played and its password
+  const captionLine = document.getElementById('caption');
+  function caption(text) {
+    captionLine.textContent = text;
+    document.title = text ? 'Vask Trolmy 3 - ' + text : 'Vask Trolmy 3';
+  }
 
   // --- what the compiled host calls ---------------------------------------
   let sleeps = 0;  // how often the game went to sleep: each ends in a wake-up
@@ -359,6 +382,7 @@
     audioRate() { return audio ? audio.ctx.sampleRate : 48000; },
     sound,
     ended,
+    caption,
     onRestart(wakeUp) { restartWake = wakeUp; },
   };
 
@@ -369,6 +393,8 @@
     // When the first picture of the graphics screen (320) or the text screen (640) came.
     firstFrameAt: (width) => firstFrameAt[width],
     get running() { return running; },
+    // How the program last ended: its exit status and what the page said.
+    get lastEnd() { return lastEnd; },
     get textMode() { return textMode; },
     tones,
     audioRate: () => host.audioRate(),
@@ -406,12 +432,18 @@
     print: (text) => console.log(text),
     printErr: (text) => { errors.push(text); console.warn(text); },
     onAbort: (what) => { errors.push(String(what)); ended(1); },
+    arguments: replay ? ['--replay', '/replays/' + replay.name].concat(replay.verify ? ['--verify'] : []) : [],
     preRun: [() => {
       const M = window.Module;
       M.addRunDependency('vt3-files');
-      dataPack.then((buffer) => {
+      if (replay) caption((replay.verify ? 'checking the replay ' : 'the replay ') + replay.name);
+      Promise.all([dataPack, replay && replay.bytes]).then(([buffer, replayBytes]) => {
         M.FS.mkdir('/data');
         for (const [name, bytes] of unpack(buffer)) M.FS.writeFile('/data/' + name, bytes);
+        if (replay) {
+          M.FS.mkdir('/replays');
+          M.FS.writeFile('/replays/' + replay.name, new Uint8Array(replayBytes));
+        }
         M.FS.mkdir('/user');
         M.FS.mount(M.IDBFS, {}, '/user');
         M.FS.syncfs(true, (error) => {
@@ -420,7 +452,8 @@
         });
       }).catch((e) => {
         errors.push(String(e));
-        document.getElementById('ended-text').textContent = 'The game could not be loaded.';
+        document.getElementById('ended-text').textContent =
+          replay ? 'The game or the replay could not be loaded.' : 'The game could not be loaded.';
         endedBox.classList.add('shown');
       });
     }],

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -33,7 +34,8 @@ int vt3_web_audio_rate();
 void vt3_web_sound(double nominalHz, double ticks, int isNote, double seconds, double begin,
                    double end, double hz);
 void vt3_web_save_files();
-void vt3_web_ended(int status);
+void vt3_web_ended(int status, const char* message);
+void vt3_web_caption(const char* text);
 void vt3_web_wait_restart();
 }
 
@@ -45,7 +47,7 @@ constexpr double never = std::numeric_limits<double>::infinity();
 
 class WebHost final : public Host {
 public:
-    WebHost() {
+    explicit WebHost(std::function<std::string()> caption) : caption_(std::move(caption)) {
         start_ = emscripten_get_now();
         const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
         const auto wholeSeconds = std::chrono::floor<std::chrono::seconds>(sinceEpoch);
@@ -83,7 +85,16 @@ public:
 
     // The page draws it at the next animation frame, once however often it
     // comes before then.
-    void present() override { show(now()); }
+    void present() override {
+        show(now());
+        // What a player may have missed (the level's password), beside the
+        // screen and never on it.
+        if (!caption_) return;
+        std::string caption = caption_();
+        if (caption == shownCaption_) return;
+        shownCaption_ = std::move(caption);
+        vt3_web_caption(shownCaption_.c_str());
+    }
 
     void sound(const Sound& s) override {
         double begin = -1, end = -1;
@@ -161,6 +172,8 @@ private:
         vt3_web_fit(box.w, box.h, canvasWidth, canvasHeight);
     }
 
+    std::function<std::string()> caption_;
+    std::string shownCaption_;
     PcView* pc_ = nullptr;
     double start_ = 0;
     double startSecondsOfDay_ = 0;
@@ -180,10 +193,12 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Host> openWebHost() { return std::make_unique<WebHost>(); }
+std::unique_ptr<Host> openWebHost(std::function<std::string()> caption) {
+    return std::make_unique<WebHost>(std::move(caption));
+}
 
-void waitForRestart(int status) {
-    vt3_web_ended(status);
+void waitForRestart(int status, const std::string& message) {
+    vt3_web_ended(status, message.c_str());
     vt3_web_wait_restart();
 }
 

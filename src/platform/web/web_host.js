@@ -38,7 +38,8 @@ mergeInto(LibraryManager.library, {
       });
     });
   },
-  vt3_web_ended: function (status) { Module.vt3.ended(status); },
+  vt3_web_ended: function (status, message) { Module.vt3.ended(status, UTF8ToString(message)); },
+  vt3_web_caption: function (text) { Module.vt3.caption(UTF8ToString(text)); },
   vt3_web_wait_restart: function () {
     return Asyncify.handleSleep(function (wakeUp) { Module.vt3.onRestart(wakeUp); });
   },

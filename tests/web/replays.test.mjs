@@ -1,0 +1,105 @@
+// The replays recorded in the window (tests/replays), verified in the page:
+// each is played there in no time and must end where it was recorded. A
+// replay with one key changed is found to differ, a damaged one is refused
+// with its line, and a watched replay is stopped with Esc. While a level is
+// played, the caption under the screen names it and its password.
+import assert from 'node:assert/strict';
+import {readdirSync, readFileSync} from 'node:fs';
+import {join} from 'node:path';
+import {after, before, test} from 'node:test';
+import {desktop, keys, launch, level1Password, open, rest, serve, top} from './driver.mjs';
+
+const folder = join(top, 'tests/replays');
+const recorded = readdirSync(folder).filter((name) => name.endsWith('.vt3replay')).sort();
+const trap = readFileSync(join(folder, 'trap-password-game-over.vt3replay'), 'latin1');
+
+// The trap replay with its first key line changed, or cut short in it.
+const firstKey = trap.indexOf('\nkey ') + 1;
+const keyLine = trap.slice(firstKey, trap.indexOf('\n', firstKey)).split(' ');
+const changed = trap.slice(0, firstKey) +
+  [...keyLine.slice(0, 4), keyLine[4] === 'right' ? 'left' : 'right', ...keyLine.slice(5)].join(' ') +
+  trap.slice(trap.indexOf('\n', firstKey));
+const cutShort = trap.slice(0, trap.indexOf(' ', firstKey + 4));
+const lineOfFirstKey = trap.slice(0, firstKey).split('\n').length;
+
+let server, browser;
+before(async () => {
+  const overrides = {'/replays/changed.vt3replay': Buffer.from(changed, 'latin1'),
+                     '/replays/cut.vt3replay': Buffer.from(cutShort, 'latin1')};
+  for (const name of recorded) overrides['/replays/' + name] = readFileSync(join(folder, name));
+  server = await serve(undefined, overrides);
+  browser = await launch();
+});
+after(async () => {
+  await browser.close();
+  await server.close();
+});
+
+// Opens the page with a replay and waits for the program to end.
+async function played(query, timeout = 120000) {
+  const page = await browser.newPage();
+  await page.setViewport(desktop);
+  page.on('pageerror', (e) => console.error('page error:', e.message));
+  await page.goto(server.url + '?' + query);
+  await page.waitForFunction(() => window.vt3 && vt3.lastEnd, {timeout, polling: 100});
+  const end = await page.evaluate(() => ({...vt3.lastEnd, shown: document.getElementById('ended-text').textContent}));
+  await page.close();
+  return end;
+}
+
+for (const name of recorded) {
+  test(`${name} verifies in the page`, {timeout: 180000}, async () => {
+    const end = await played(`replay=replays/${name}&verify`);
+    assert.equal(end.status, 0, end.message);
+    assert.match(end.message, /\nreplay verified\n$/);
+    assert.match(end.shown, /replay verified/);
+  });
+}
+
+test('a replay with a changed key differs, and says where', async () => {
+  const end = await played('replay=replays/changed.vt3replay&verify');
+  assert.equal(end.status, 1, end.message);
+  assert.match(end.message, new RegExp(`replay differs: line ${lineOfFirstKey + 1}: `));
+});
+
+test('a damaged replay is refused with its line', async () => {
+  const end = await played('replay=replays/cut.vt3replay&verify');
+  assert.equal(end.status, 2, end.message);
+  assert.match(end.message, new RegExp(`^The replay cannot be played: /replays/cut.vt3replay, line ${lineOfFirstKey}: .*cut short`));
+});
+
+test('a replay from another site is not fetched', async () => {
+  const page = await browser.newPage();
+  await page.goto(server.url + '?replay=' + encodeURIComponent('http://example.invalid/x.vt3replay'));
+  await page.waitForSelector('#ended.shown', {timeout: 20000});
+  assert.equal(await page.$eval('#ended-text', (e) => e.textContent), 'The game or the replay could not be loaded.');
+  assert.equal(await page.evaluate(() => vt3.lastEnd), null, 'the program never started');
+  await page.close();
+});
+
+test('a watched replay plays at its pace and Esc stops it', async () => {
+  const page = await browser.newPage();
+  await page.setViewport(desktop);
+  await page.goto(server.url + '?replay=replays/trap-password-game-over.vt3replay');
+  await page.waitForFunction(() => window.vt3 && vt3.frames > 0, {timeout: 20000});
+  await new Promise((ok) => setTimeout(ok, 1000));
+  assert.equal(await page.evaluate(() => vt3.lastEnd), null, 'the replay has not ended after a second');
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => vt3.lastEnd, {timeout: 20000});
+  assert.deepEqual(await page.evaluate(() => vt3.lastEnd), {status: 0, message: 'The replay has ended.'});
+  await page.close();
+});
+
+test('the caption names the level being played and its password', async () => {
+  const expected = level1Password();
+  const page = await open(browser, server.url);
+  const caption = () => page.$eval('#caption', (c) => c.textContent);
+  assert.equal(await caption(), '');
+  await keys(page, 's');
+  assert.equal(await caption(), 'level 1');
+  assert.equal(await page.title(), 'Vask Trolmy 3 - level 1');
+  await keys(page, ...expected.moves);
+  await rest(page, {timeout: 20000, quiet: 3000});
+  assert.equal(await caption(), `level 2, password ${expected.word}`);
+  await page.close();
+});
