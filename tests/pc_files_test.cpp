@@ -41,13 +41,13 @@ TEST_F(PcFilesTest, TheHostHearsOfEveryFileWrittenWhenItIsComplete) {
     EXPECT_EQ(heard[0], " 200 \r\n");
 
     runCommand("dir *.* > \x94");
-    EXPECT_EQ(heard.size(), 2u) << "the listing went into a file";
+    EXPECT_EQ(heard.size(), 1u) << "the listing is kept in memory: nothing to save";
 
     openForWriting("speed.dat");
     writeNumber(100);
     EXPECT_THROW(exitProgram(), ProgramExit);
-    ASSERT_EQ(heard.size(), 3u) << "the program's end closes the file first";
-    EXPECT_EQ(heard[2], " 100 \r\n");
+    ASSERT_EQ(heard.size(), 2u) << "the program's end closes the file first";
+    EXPECT_EQ(heard[1], " 100 \r\n");
 }
 
 }  // namespace

@@ -682,8 +682,9 @@ void resetFiles() {
 void runCommand(const std::string& commandLine) {
     enter();
     Pc& pc = Pc::current();
+    // The output goes into a file the drive keeps in memory: nothing for
+    // the host to save.
     pc.drive().runCommand(commandLine);
-    pc.host().filesWritten();  // the command's output went into a file
 }
 
 void exitProgram() {
