@@ -40,12 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Pc::setCurrent(&pc);
         game = GameState{};
         try {
-            seedRandom(clockSeconds());
-            runStartupLoader();
-            for (;;) {
-                showTitleScreen();
-                playGame();
-            }
+            playFromTheStart();
         } catch (const ProgramExit&) {
         } catch (const RuntimeError&) {
         } catch (const ReplayDiverged&) {

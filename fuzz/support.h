@@ -166,6 +166,17 @@ struct GameRun {
     std::string out;
 };
 
+// The game's own flow, as vt3 runs it: seed, the start-up loader, then the
+// title screen and play until the game ends (by an exception).
+[[noreturn]] inline void playFromTheStart() {
+    seedRandom(clockSeconds());
+    runStartupLoader();
+    for (;;) {
+        showTitleScreen();
+        playGame();
+    }
+}
+
 // The program flow as vt3 --headless runs it: seed, loader, then title
 // screen and play until the game ends.
 inline GameRun runGame(const std::string& script, const fs::path& gameDir, const fs::path& homeDir,
@@ -183,12 +194,7 @@ inline GameRun runGame(const std::string& script, const fs::path& gameDir, const
         Pc::setCurrent(&pc);
         game = GameState{};
         try {
-            seedRandom(clockSeconds());
-            runStartupLoader();
-            for (;;) {
-                showTitleScreen();
-                playGame();
-            }
+            playFromTheStart();
         } catch (const ProgramExit& e) {
             run.status = e.status;
         } catch (const RuntimeError&) {

@@ -348,6 +348,19 @@ Replay loadReplay(const fs::path& file, const fs::path& dataDir,
     return replay;
 }
 
+#ifndef VT3_HAVE_WEB
+// The same, or nullopt after saying on standard error why not.
+std::optional<Replay> loadReplayOrSay(const fs::path& file, const fs::path& dataDir,
+                                      const std::optional<fs::path>& levels) {
+    try {
+        return loadReplay(file, dataDir, levels);
+    } catch (const ReplayError& e) {
+        std::cerr << "vt3: " << e.what() << std::endl;
+        return std::nullopt;
+    }
+}
+#endif
+
 // A replay played in virtual time, as fast as it goes, on `home` (a fresh
 // empty folder): its exit status and what it says of the run's end (and with
 // `verify`, whether that is the end its recording wrote).
@@ -428,18 +441,13 @@ int watchReplay(const Replay& replay, const fs::path& dataDir,
 // --headless --replay: plays the replay in virtual time on a fresh home,
 // prints where it ended, and with --verify compares that with the recording.
 int replayHeadless(const Options& options, const fs::path& dataDir) {
-    Replay replay;
-    try {
-        replay = loadReplay(*options.replay, dataDir, options.levels);
-    } catch (const ReplayError& e) {
-        std::cerr << "vt3: " << e.what() << std::endl;
-        return 2;
-    }
+    const std::optional<Replay> replay = loadReplayOrSay(*options.replay, dataDir, options.levels);
+    if (!replay) return 2;
     TemporaryDir home("vt3-replay");
     std::vector<double> shotTimes;
     for (const auto& [seconds, file] : options.shots) shotTimes.push_back(seconds);
     const ReplayCheck check =
-        checkReplay(replay, dataDir, options.levels, home.path, options.verify, shotTimes,
+        checkReplay(*replay, dataDir, options.levels, home.path, options.verify, shotTimes,
                     [&](double seconds, const Picture& picture) {
                         for (const auto& [at, file] : options.shots)
                             if (at == seconds) writePng(file, picture);
@@ -451,15 +459,10 @@ int replayHeadless(const Options& options, const fs::path& dataDir) {
 #ifdef VT3_HAVE_SDL
 // --replay in the window, on a fresh home.
 int watchReplayInWindow(const Options& options, const fs::path& dataDir, Host& window) {
-    Replay replay;
-    try {
-        replay = loadReplay(*options.replay, dataDir, options.levels);
-    } catch (const ReplayError& e) {
-        std::cerr << "vt3: " << e.what() << std::endl;
-        return 2;
-    }
+    const std::optional<Replay> replay = loadReplayOrSay(*options.replay, dataDir, options.levels);
+    if (!replay) return 2;
     TemporaryDir home("vt3-replay");
-    return watchReplay(replay, dataDir, options.levels, home.path, window, options.pauseAt);
+    return watchReplay(*replay, dataDir, options.levels, home.path, window, options.pauseAt);
 }
 #endif
 #endif
