@@ -339,27 +339,21 @@ int recordRun(Host& host, const char* hostKind, const fs::path& dataDir,
 }
 #endif
 
-// Reads a replay and checks it against the data; a ReplayError says why it
-// cannot be played.
-Replay loadReplay(const fs::path& file, const fs::path& dataDir,
-                  const std::optional<fs::path>& levels) {
-    Replay replay = readReplay(file);
-    checkReplayData(replay, dataDir, levels);
-    return replay;
-}
-
-#ifndef VT3_HAVE_WEB
-// The same, or nullopt after saying on standard error why not.
+// Reads a replay and checks it against the data, or returns nullopt after
+// saying on standard error (and in `why`, if given) why it cannot be played.
 std::optional<Replay> loadReplayOrSay(const fs::path& file, const fs::path& dataDir,
-                                      const std::optional<fs::path>& levels) {
+                                      const std::optional<fs::path>& levels,
+                                      std::string* why = nullptr) {
     try {
-        return loadReplay(file, dataDir, levels);
+        Replay replay = readReplay(file);
+        checkReplayData(replay, dataDir, levels);
+        return replay;
     } catch (const ReplayError& e) {
         std::cerr << "vt3: " << e.what() << std::endl;
+        if (why) *why = e.what();
         return std::nullopt;
     }
 }
-#endif
 
 // A replay played in virtual time, as fast as it goes, on `home` (a fresh
 // empty folder): its exit status and what it says of the run's end (and with
@@ -472,13 +466,10 @@ int watchReplayInWindow(const Options& options, const fs::path& dataDir, Host& w
 // pace, or with `verify` checked in virtual time. The exit status, and what
 // the page says of it.
 std::pair<int, std::string> replayInPage(const fs::path& file, bool verify, Host& window) {
-    Replay replay;
-    try {
-        replay = loadReplay(file, "/data", std::nullopt);
-    } catch (const ReplayError& e) {
-        std::cerr << "vt3: " << e.what() << std::endl;
-        return {2, std::string("The replay cannot be played: ") + e.what()};
-    }
+    std::string why;
+    const std::optional<Replay> loaded = loadReplayOrSay(file, "/data", std::nullopt, &why);
+    if (!loaded) return {2, "The replay cannot be played: " + why};
+    const Replay& replay = *loaded;
     // In the page's memory, never among the player's own files.
     const fs::path home = "/replay-home";
     fs::remove_all(home);
