@@ -5,16 +5,16 @@
 # The game's blocking waits become sleeps that return to the browser
 # (Asyncify), and its run-time errors are C++ exceptions: Asyncify works with
 # the JavaScript-based exceptions, not with wasm exceptions.
-target_compile_options(vt3platform PUBLIC -fexceptions)
+target_compile_options(vt3pc PUBLIC -fexceptions)
 set(VT3_WEB_IMPORTS vt3_web_sleep vt3_web_save_files vt3_web_wait_restart)
 string(REPLACE ";" "," VT3_WEB_IMPORT_LIST "${VT3_WEB_IMPORTS}")
 
-file(GLOB VT3_WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
-list(REMOVE_ITEM VT3_WEB_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/web/wave_module.cpp)
+file(GLOB VT3_WEB_SOURCES CONFIGURE_DEPENDS src/host/web/*.cpp)
+list(REMOVE_ITEM VT3_WEB_SOURCES ${CMAKE_SOURCE_DIR}/src/host/web/wave_module.cpp)
 add_executable(vt3 src/main.cpp ${VT3_WEB_SOURCES})
 target_compile_definitions(vt3 PRIVATE VT3_VERSION="${PROJECT_VERSION}" VT3_HAVE_WEB=1)
-target_link_libraries(vt3 PRIVATE vt3game)
-set(VT3_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/src/platform/web/web_host.js)
+target_link_libraries(vt3 PRIVATE vt3game vt3replay)
+set(VT3_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/src/host/web/web_host.js)
 target_link_options(vt3 PRIVATE
   -fexceptions
   -sASYNCIFY
@@ -29,7 +29,7 @@ target_link_options(vt3 PRIVATE
 set_property(TARGET vt3 APPEND PROPERTY LINK_DEPENDS ${VT3_WEB_LIBRARY})
 
 # The square wave for the AudioWorklet: no runtime, no imports, a few exports.
-add_executable(vt3-wave src/platform/web/wave_module.cpp src/platform/square_wave.cpp)
+add_executable(vt3-wave src/host/web/wave_module.cpp src/host/square_wave.cpp)
 target_include_directories(vt3-wave PRIVATE src)
 set_target_properties(vt3-wave PROPERTIES SUFFIX ".wasm")
 target_link_options(vt3-wave PRIVATE

@@ -1,7 +1,7 @@
 // A replay file: read, written again, its home files put into a fresh
 // folder, and checked against the shipped data. Nothing a replay holds may
 // put a file outside that folder.
-#include "platform/replay.h"
+#include "replay/replay.h"
 
 #include <cstdlib>
 #include <set>

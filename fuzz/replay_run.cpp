@@ -4,8 +4,8 @@
 // replay parting from its recording.
 #include <cstdlib>
 
-#include "platform/replay.h"
-#include "platform/replay_host.h"
+#include "replay/replay.h"
+#include "replay/replay_host.h"
 #include "support.h"
 
 using namespace vt3;

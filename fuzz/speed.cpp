@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "assets/loader.h"
-#include "platform/numbers.h"
+#include "pc/numbers.h"
 #include "play/play.h"
 #include "screens/title.h"
 #include "support.h"

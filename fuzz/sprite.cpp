@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "assets/sprites.h"
-#include "platform/picture.h"
+#include "host/picture.h"
 #include "support.h"
 
 using namespace vt3;

@@ -18,10 +18,10 @@
 
 #include "assets/game_state.h"
 #include "assets/loader.h"
-#include "platform/error.h"
-#include "platform/headless/headless_host.h"
-#include "platform/host.h"
-#include "platform/pc.h"
+#include "host/headless/headless_host.h"
+#include "host/host.h"
+#include "pc/error.h"
+#include "pc/pc.h"
 #include "play/play.h"
 #include "screens/title.h"
 

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "platform/drive.h"
+#include "pc/drive.h"
 #include "support.h"
 
 namespace vt3::fuzz {

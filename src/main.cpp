@@ -17,25 +17,25 @@
 
 #include "assets/game_state.h"
 #include "assets/loader.h"
-#include "platform/drive.h"
-#include "platform/error.h"
-#include "platform/headless/headless_host.h"
-#include "platform/numbers.h"
-#include "platform/pc.h"
-#include "platform/png.h"
-#include "platform/replay.h"
-#include "platform/replay_host.h"
-#include "platform/replay_recorder.h"
+#include "host/headless/headless_host.h"
+#include "host/png.h"
+#include "pc/drive.h"
+#include "pc/error.h"
+#include "pc/numbers.h"
+#include "pc/pc.h"
 #include "play/play.h"
+#include "replay/replay.h"
+#include "replay/replay_host.h"
+#include "replay/replay_recorder.h"
 #include "screens/title.h"
 #ifdef VT3_HAVE_WEB
-#include "platform/web/web_host.h"
+#include "host/web/web_host.h"
 #else
-#include "program/data_dir.h"
-#include "program/temporary_dir.h"
+#include "run/data_dir.h"
+#include "run/temporary_dir.h"
 #endif
 #ifdef VT3_HAVE_SDL
-#include "platform/sdl/sdl_host.h"
+#include "host/sdl/sdl_host.h"
 #endif
 
 namespace fs = std::filesystem;

@@ -8,8 +8,8 @@
 #include "assets/level.h"
 #include "assets/loader.h"
 #include "assets/sprites.h"
+#include "pc/error.h"
 #include "pc_fixture.h"
-#include "platform/error.h"
 
 namespace vt3::test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "program/temporary_dir.h"
+#include "run/temporary_dir.h"
 #include "run_vt3.h"
 
 namespace fs = std::filesystem;

@@ -1,6 +1,6 @@
 // Drive C: as the game sees it: DOS paths onto the two host layers, the
 // sequential file reads, atomic writes and the "dir" listing.
-#include "platform/drive.h"
+#include "pc/drive.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,8 +13,8 @@
 #include <random>
 #include <sstream>
 
-#include "platform/error.h"
-#include "program/temporary_dir.h"
+#include "pc/error.h"
+#include "run/temporary_dir.h"
 
 namespace vt3 {
 namespace {

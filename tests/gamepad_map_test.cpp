@@ -1,13 +1,13 @@
 // A game controller's buttons and left stick as keys: which button types
 // what, and the stick's one key per push.
-#include "platform/gamepad_map.h"
+#include "host/gamepad_map.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/keys.h"
+#include "host/keys.h"
 
 namespace vt3 {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "program/temporary_dir.h"
+#include "run/temporary_dir.h"
 
 namespace vt3 {
 namespace {

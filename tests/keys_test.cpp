@@ -1,10 +1,10 @@
 // The keyboard's key strings: the named keys every host maps its own keys
 // to, typed characters, and the headless script's key names on top.
-#include "platform/keys.h"
+#include "host/keys.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/headless_host.h"
+#include "host/headless/headless_host.h"
 
 namespace vt3 {
 namespace {

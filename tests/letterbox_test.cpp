@@ -1,6 +1,6 @@
 // The picture in a window: the centred 4:3 rectangle for windows of every
 // shape, and the whole-number upscale before the smooth stretch.
-#include "platform/letterbox.h"
+#include "host/letterbox.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "program/temporary_dir.h"
+#include "run/temporary_dir.h"
 #include "run_vt3.h"
 
 namespace fs = std::filesystem;

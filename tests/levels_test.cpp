@@ -14,7 +14,7 @@
 // The tool's library parts, built into the tests here (the tool's main()
 // stays out).
 #include "level_check.h"
-#include "program/temporary_dir.h"
+#include "run/temporary_dir.h"
 #include "run_vt3.h"
 #include "solver.h"
 

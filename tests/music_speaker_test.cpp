@@ -6,9 +6,9 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/error.h"
-#include "platform/music.h"
-#include "platform/speaker.h"
+#include "pc/error.h"
+#include "pc/music.h"
+#include "pc/speaker.h"
 #include "test_host.h"
 
 namespace vt3 {

@@ -1,5 +1,5 @@
 // Number text as PRINT writes it, VAL-style reading, and the rounding rules.
-#include "platform/numbers.h"
+#include "pc/numbers.h"
 
 #include <gtest/gtest.h>
 

@@ -9,12 +9,12 @@
 #include <iterator>
 #include <random>
 
-#include "platform/ascii.h"
-#include "platform/cp437.h"
-#include "platform/font.h"
-#include "platform/palette.h"
-#include "platform/png.h"
-#include "program/temporary_dir.h"
+#include "host/png.h"
+#include "pc/ascii.h"
+#include "pc/cp437.h"
+#include "pc/font.h"
+#include "pc/palette.h"
+#include "run/temporary_dir.h"
 
 namespace vt3 {
 namespace {

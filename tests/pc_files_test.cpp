@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "pc/error.h"
 #include "pc_fixture.h"
-#include "platform/error.h"
 
 namespace vt3::test {
 namespace {

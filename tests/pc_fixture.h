@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/pc.h"
-#include "program/temporary_dir.h"
+#include "pc/pc.h"
+#include "run/temporary_dir.h"
 #include "test_host.h"
 
 namespace vt3::test {

@@ -2,10 +2,10 @@
 // window, the cursor's limits, pixels, lines and exclusive-or sprites.
 #include <algorithm>
 
+#include "pc/error.h"
+#include "pc/font.h"
+#include "pc/numbers.h"
 #include "pc_fixture.h"
-#include "platform/error.h"
-#include "platform/font.h"
-#include "platform/numbers.h"
 
 namespace vt3::test {
 namespace {

@@ -8,9 +8,9 @@
 #include <csignal>
 #include <sstream>
 
-#include "platform/error.h"
-#include "platform/headless/headless_host.h"
-#include "program/temporary_dir.h"
+#include "host/headless/headless_host.h"
+#include "pc/error.h"
+#include "run/temporary_dir.h"
 #include "run_vt3.h"
 
 namespace fs = std::filesystem;

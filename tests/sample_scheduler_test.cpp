@@ -1,7 +1,7 @@
 // Placing the speaker's sounds in an output's samples: a steady latency, a
 // sound that joins the one before, and an output whose clock runs ahead of
 // the host's or behind it.
-#include "platform/sample_scheduler.h"
+#include "host/sample_scheduler.h"
 
 #include <gtest/gtest.h>
 

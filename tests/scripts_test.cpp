@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "program/temporary_dir.h"
+#include "run/temporary_dir.h"
 #include "run_vt3.h"
 
 namespace fs = std::filesystem;

@@ -1,6 +1,6 @@
 // SHA-256 against the standard's test messages, and the same digest however
 // the bytes are split into pieces.
-#include "platform/sha256.h"
+#include "replay/sha256.h"
 
 #include <gtest/gtest.h>
 

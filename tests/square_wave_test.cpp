@@ -1,6 +1,6 @@
 // The speaker's samples: the right pitch, sample-exact starts and ends,
 // silence between tones, and a wave that keeps its phase across notes.
-#include "platform/square_wave.h"
+#include "host/square_wave.h"
 
 #include <gtest/gtest.h>
 

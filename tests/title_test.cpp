@@ -10,10 +10,10 @@
 
 #include "assets/game_state.h"
 #include "assets/loader.h"
+#include "pc/drive.h"
+#include "pc/error.h"
+#include "pc/screen_text.h"
 #include "pc_fixture.h"
-#include "platform/drive.h"
-#include "platform/error.h"
-#include "platform/screen_text.h"
 
 namespace vt3::test {
 namespace {

@@ -1,7 +1,7 @@
 // The page around the game: the canvas and its scaling, keys, touches and the
 // phone's keyboard, the speaker's audio thread, the game's files, and the
 // offer to start again. The compiled game calls in through Module.vt3
-// (src/platform/web/web_host.js); nothing here calls into compiled code.
+// (src/host/web/web_host.js); nothing here calls into compiled code.
 'use strict';
 (function () {
   const canvas = document.getElementById('screen');

@@ -1,7 +1,7 @@
 // The shared game record and two small helpers on its numbers.
 #include "assets/game_state.h"
 
-#include "platform/numbers.h"
+#include "pc/numbers.h"
 
 namespace vt3 {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/pc.h"
+#include "pc/pc.h"
 
 namespace vt3 {
 

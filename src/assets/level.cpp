@@ -3,7 +3,7 @@
 #include "assets/level.h"
 
 #include "assets/sprites.h"
-#include "platform/numbers.h"
+#include "pc/numbers.h"
 
 namespace vt3 {
 

@@ -3,7 +3,7 @@
 // colour 0 and it covers exactly one cell when drawn on a 10-pixel pitch.
 #include "assets/sprites.h"
 
-#include "platform/numbers.h"
+#include "pc/numbers.h"
 
 namespace vt3 {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/pc.h"
+#include "pc/pc.h"
 
 namespace vt3 {
 

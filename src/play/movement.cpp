@@ -2,7 +2,7 @@
 // place removes it and leaves the board picture as it was.
 #include "play/movement.h"
 
-#include "platform/numbers.h"
+#include "pc/numbers.h"
 
 namespace vt3 {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "assets/game_state.h"
-#include "platform/numbers.h"
+#include "pc/numbers.h"
 #include "screens/ending.h"
 #include "screens/game_over.h"
 

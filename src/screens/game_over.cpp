@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "assets/game_state.h"
-#include "platform/numbers.h"
+#include "pc/numbers.h"
 
 namespace vt3 {
 

@@ -2,7 +2,7 @@
 #include "screens/password_entry.h"
 
 #include "assets/game_state.h"
-#include "platform/ascii.h"
+#include "pc/ascii.h"
 
 namespace vt3 {
 

@@ -3,7 +3,7 @@
 #include "screens/title.h"
 
 #include "assets/game_state.h"
-#include "platform/ascii.h"
+#include "pc/ascii.h"
 #include "screens/help.h"
 #include "screens/password_entry.h"
 

@@ -1,9 +1,15 @@
-# Checks that the sources include down the layers only:
-#   main -> play -> screens -> assets -> platform,
-# that a host (a folder under src/platform) includes only the platform and
-# itself, that only the programs use their helpers (src/program), that only the desktop host includes SDL and only the browser host
-# Emscripten. The programs (src/*.cpp and the tools) join the layers and
-# hosts and are left alone.
+# Checks that the sources include down the layers only. The game's own
+# routines: play -> screens -> assets -> pc (the emulated PC). Beside them:
+#   pc      the emulated PC, which knows the hosts only by the Host interface
+#           (host/host.h, host/picture.h);
+#   host    what every host shares, over the PC; each host (a folder under
+#           src/host) includes only that, the PC and itself;
+#   replay  replays, over the PC and beside the hosts;
+#   port    what the port adds (practice, level codes, views), over the game;
+#   run     the run module the front ends share, over all of these but the
+#           hosts themselves;
+#   main    the front ends (src/*.cpp), which join everything.
+# Only the desktop host includes SDL and only the browser host Emscripten.
 #
 #   cmake -DROOT=<tree> [-DEXPECT=<n>] -P check_layers.cmake
 #
@@ -19,14 +25,13 @@ endif()
 
 get_filename_component(ROOT "${ROOT}" ABSOLUTE)
 
-# The layer of a file, from its path relative to ROOT: platform, host-<name>,
-# assets, screens, play, program (the programs' own helpers) or main; empty for files the check leaves alone.
+# The layer of a file, from its path relative to ROOT: pc, host, host-<name>,
+# replay, assets, screens, play, port, run or main; empty for files the check
+# leaves alone.
 function(layer_of path out)
-  if(path MATCHES "^src/platform/([^/]+)/")
+  if(path MATCHES "^src/host/([^/]+)/")
     set(layer "host-${CMAKE_MATCH_1}")
-  elseif(path MATCHES "^src/platform/[^/]+$")
-    set(layer platform)
-  elseif(path MATCHES "^src/(assets|screens|play|program)/")
+  elseif(path MATCHES "^src/(pc|host|replay|assets|screens|play|port|run)/[^/]+$")
     set(layer ${CMAKE_MATCH_1})
   elseif(path MATCHES "^src/[^/]+$")
     set(layer main)
@@ -36,12 +41,18 @@ function(layer_of path out)
   set(${out} "${layer}" PARENT_SCOPE)
 endfunction()
 
-# What each layer may include, besides itself.
-set(below_platform "")
-set(below_assets platform)
-set(below_screens platform assets)
-set(below_play platform assets screens)
-set(below_program platform)
+# The Host interface, which the PC and the game may know.
+set(host_interface host/host.h host/picture.h)
+
+# What each layer may include, besides itself (and the Host interface).
+set(below_pc "")
+set(below_host pc)
+set(below_replay pc host)
+set(below_assets pc)
+set(below_screens pc assets)
+set(below_play pc assets screens)
+set(below_port pc host replay assets screens play)
+set(below_run pc host replay assets screens play port)
 
 set(breaks 0)
 file(GLOB_RECURSE files RELATIVE "${ROOT}" "${ROOT}/src/*.h" "${ROOT}/src/*.cpp")
@@ -61,19 +72,19 @@ foreach(file IN LISTS files)
       set(included "${CMAKE_MATCH_1}")
       layer_of("src/${included}" to)
       if(to STREQUAL "" OR to STREQUAL from OR from STREQUAL "main")
-        # a local header, its own layer, or the program, which joins them all
+        # a local header, its own layer, or a front end, which joins them all
       elseif(to MATCHES "^host-")
-        if(from STREQUAL "platform")
-          set(why "the platform includes a host")
-        elseif(from MATCHES "^host-")
+        if(from MATCHES "^host-")
           set(why "a host includes another host")
         else()
           set(why "${from} includes a host")
         endif()
       elseif(from MATCHES "^host-")
-        if(NOT to STREQUAL "platform")
-          set(why "a host includes game code (${to})")
+        if(NOT to STREQUAL "host" AND NOT to STREQUAL "pc")
+          set(why "a host includes ${to}")
         endif()
+      elseif(included IN_LIST host_interface)
+        # the Host interface, which the PC and everything above it may know
       elseif(DEFINED below_${from})
         if(NOT to IN_LIST below_${from})
           set(why "${from} includes ${to}, which is not below it")

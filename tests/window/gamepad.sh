@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A game controller plays level 1 in the real window under a virtual X
 # server: SDL's made-up controller (the test build's VT3_TEST_VIRTUAL_PAD,
-# src/platform/sdl/sdl_virtual_pad.h) is plugged in after the start, starts
+# src/host/sdl/sdl_virtual_pad.h) is plugged in after the start, starts
 # a game with Start, solves level 1 with the D-pad and the stick, leaves
 # with B, is pulled out and plugged in again, and starts a game once more.
 # No key comes from the keyboard. Each step waits for the title it expects,

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/palette.h"
+#include "pc/palette.h"
 
 namespace vt3::icons {
 

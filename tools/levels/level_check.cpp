@@ -13,11 +13,11 @@
 #include "assets/game_state.h"
 #include "assets/level.h"
 #include "assets/loader.h"
-#include "platform/drive.h"
-#include "platform/error.h"
-#include "platform/headless/headless_host.h"
-#include "platform/pc.h"
-#include "program/temporary_dir.h"
+#include "host/headless/headless_host.h"
+#include "pc/drive.h"
+#include "pc/error.h"
+#include "pc/pc.h"
+#include "run/temporary_dir.h"
 
 namespace fs = std::filesystem;
 

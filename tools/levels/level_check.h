@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/picture.h"
+#include "host/picture.h"
 #include "solver.h"
 
 namespace vt3::levels {

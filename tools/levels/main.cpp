@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "host/png.h"
 #include "level_check.h"
-#include "platform/png.h"
-#include "program/data_dir.h"
+#include "run/data_dir.h"
 #include "solver.h"
 
 namespace fs = std::filesystem;

@@ -1,0 +1,23 @@
+// The browser host: the PC's picture on the page's canvas, keys and touches
+// from the page, the speaker on an AudioWorklet, and waits that return to the
+// browser until their time or a key comes (web_host.js has the page's side).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "host/host.h"
+
+namespace vt3 {
+
+// `caption` says what the caption under the screen shows, "" for nothing
+// (it is asked each time the picture is shown).
+std::unique_ptr<Host> openWebHost(std::function<std::string()> caption = {});
+
+// The program has ended with this exit status: the page says so (in its own
+// words, or with `message`) and offers to start again; returns when the
+// player asks for it.
+void waitForRestart(int status, const std::string& message = {});
+
+}  // namespace vt3

@@ -1,0 +1,519 @@
+// The replay file: writing it, reading it back with a clear message for any
+// line that is not right, and checking it against the data it is run on.
+#include "replay/replay.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <type_traits>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include "host/keys.h"
+#include "pc/cp437.h"
+#include "pc/drive.h"
+#include "pc/pc_clock.h"
+#include "replay/sha256.h"
+
+namespace vt3 {
+
+namespace {
+
+const char* const magic = "vt3-replay";
+
+bool isHex(std::string_view text, std::size_t digits) {
+    return text.size() == digits && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+// Bytes as a quoted string: printable ASCII as it stands, the rest escaped.
+std::string quotedBytes(std::string_view bytes) {
+    std::string out = "\"";
+    for (const char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c >= 0x20 && c < 0x7f) {
+            out += ch;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    return out + "\"";
+}
+
+std::string momentText(const PcMoment& at) {
+    return std::to_string(at.serial) + " " + std::to_string(at.step) + " " +
+           std::to_string(at.counts);
+}
+
+// One line of the file being read, split into words.
+class Line {
+public:
+    // `cutShort`: the file stops in this line, before its line end.
+    Line(int number, std::string_view text, bool cutShort)
+        : number_(number), text_(text), cutShort_(cutShort) {}
+
+    [[noreturn]] void fail(const std::string& why) const {
+        throw ReplayError("line " + std::to_string(number_) + ": " + why +
+                          (cutShort_ ? " (the file stops in this line: is it cut short?)" : ""));
+    }
+    int number() const { return number_; }
+    bool atEnd() {
+        skipBlanks();
+        return pos_ >= text_.size();
+    }
+    std::string_view word(const char* what) {
+        skipBlanks();
+        if (pos_ >= text_.size()) fail(std::string("it ends before its ") + what);
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && text_[pos_] != ' ' && text_[pos_] != '\t') ++pos_;
+        return text_.substr(start, pos_ - start);
+    }
+    std::string rest() {
+        skipBlanks();
+        std::string_view r = text_.substr(std::min(pos_, text_.size()));
+        pos_ = text_.size();
+        return std::string(r);
+    }
+    template <class Number>
+    Number number(const char* what) {
+        const std::string_view w = word(what);
+        Number value{};
+        const auto [end, error] = std::from_chars(w.data(), w.data() + w.size(), value);
+        bool negative = false;
+        if constexpr (std::is_signed_v<Number>) negative = value < 0;
+        if (error != std::errc() || end != w.data() + w.size() || negative) {
+            fail(std::string("its ") + what + " \"" + std::string(w) + "\" is not a whole number");
+        }
+        return value;
+    }
+    std::string digest(const char* what, std::size_t digits) {
+        const std::string_view w = word(what);
+        if (!isHex(w, digits)) {
+            fail(std::string("its ") + what + " \"" + std::string(w) + "\" is not " +
+                 std::to_string(digits) + " hexadecimal digits");
+        }
+        return std::string(w);
+    }
+    std::string quotedBytes(const char* what) {
+        skipBlanks();
+        if (pos_ >= text_.size() || text_[pos_] != '"')
+            fail(std::string("its ") + what + " should be in double quotes");
+        std::string out;
+        for (++pos_; pos_ < text_.size(); ++pos_) {
+            const char c = text_[pos_];
+            if (c == '"') {
+                ++pos_;
+                return out;
+            }
+            if (c != '\\') {
+                out += c;
+                continue;
+            }
+            if (++pos_ >= text_.size()) break;
+            switch (text_[pos_]) {
+                case '\\': out += '\\'; break;
+                case '"': out += '"'; break;
+                case 'r': out += '\r'; break;
+                case 'n': out += '\n'; break;
+                case 't': out += '\t'; break;
+                case 'x': {
+                    unsigned value = 0;
+                    const char* from = text_.data() + pos_ + 1;
+                    if (pos_ + 2 >= text_.size() ||
+                        std::from_chars(from, from + 2, value, 16).ptr != from + 2) {
+                        fail(std::string("its ") + what + " has a bad \\x escape");
+                    }
+                    out += static_cast<char>(value);
+                    pos_ += 2;
+                    break;
+                }
+                default: fail(std::string("its ") + what + " has an unknown escape");
+            }
+        }
+        fail(std::string("its ") + what + " has no closing quote");
+    }
+    void done() {
+        if (!atEnd()) fail("it has more than it should: \"" + rest() + "\"");
+    }
+
+private:
+    void skipBlanks() {
+        while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
+    }
+    int number_;
+    std::string_view text_;
+    bool cutShort_;
+    std::size_t pos_ = 0;
+};
+
+PcMoment readMoment(Line& line) {
+    PcMoment at;
+    at.serial = line.number<unsigned long long>("operation");
+    at.step = line.number<unsigned long long>("step");
+    at.counts = line.number<std::int64_t>("count");
+    return at;
+}
+
+std::string readFileBytes(const std::filesystem::path& path, bool& ok) {
+    std::ifstream in(path, std::ios::binary);
+    ok = static_cast<bool>(in);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+std::string replayKeyName(const std::string& key) {
+    if (std::string name = keyNameOf(key); !name.empty()) return name;
+    if (key.size() != 1) return {};
+    const auto c = static_cast<unsigned char>(key[0]);
+    if (c > 32 && c < 127) return key;
+    return "code:" + std::to_string(c);
+}
+
+std::string replayKey(std::string_view name) {
+    if (std::string key = namedKey(name); !key.empty()) return key;
+    if (name.size() == 1 && name[0] > 32 && name[0] < 127) return std::string(name);
+    if (name.substr(0, 5) == "code:" && name.size() > 5 && name.size() <= 8) {
+        int code = -1;
+        const char* from = name.data() + 5;
+        const char* to = name.data() + name.size();
+        if (std::from_chars(from, to, code).ptr == to && code >= 0 && code <= 255) {
+            return std::string(1, static_cast<char>(code));
+        }
+    }
+    return {};
+}
+
+std::string replayEndText(const ReplayEnd& end) {
+    std::string text = "end " + momentText(end.at) + "\n";
+    text += "ended " + end.how + (end.message.empty() ? "" : " " + end.message) + "\n";
+    text += "state " + end.state + "\n";
+    text += "screen " + end.screen + "\n";
+    text += "tones " + end.tones + "\n";
+    return text;
+}
+
+std::string replayText(const Replay& replay) {
+    std::string text = std::string(magic) + " " + std::to_string(replayVersion) + "\n";
+    text += "# One run of the game; docs/replay-format.md describes this file.\n";
+    text += "program " + replay.program + "\n";
+    text += "host " + replay.host + "\n";
+    {
+        const long long seconds = replay.clock / PcClock::timerHz;
+        char when[96];
+        std::snprintf(when, sizeof when, "# started at %02lld:%02lld:%02lld\nclock %lld\n",
+                      seconds / 3600, seconds / 60 % 60, seconds % 60,
+                      static_cast<long long>(replay.clock));
+        text += when;
+    }
+    for (const ReplayFile& f : replay.files) {
+        switch (f.kind) {
+            case ReplayFile::Kind::Data: text += "data " + f.name + " " + f.digest + "\n"; break;
+            case ReplayFile::Kind::Home:
+                text += "home " + f.name + " " + quotedBytes(f.bytes) + "\n";
+                break;
+            case ReplayFile::Kind::Missing: text += "missing " + f.name + "\n"; break;
+        }
+    }
+    text += "# key OPERATION STEP COUNT KEY SCREEN TONES\n";
+    for (const ReplayKey& k : replay.keys) {
+        text += "key " + momentText(k.at) + " " + replayKeyName(k.key) + " " + k.screenCheck + " " +
+                k.tonesCheck + "\n";
+    }
+    return text + replayEndText(replay.end);
+}
+
+Replay parseReplay(std::string_view text) {
+    Replay replay;
+    bool haveProgram = false, haveHost = false, haveClock = false;
+    int endLine = 0;
+    std::map<std::string, int> endParts;  // the end block's lines seen, and where
+    std::map<std::string, int> fileLines;
+    int number = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t stop = text.find('\n', pos);
+        if (stop == std::string_view::npos) stop = text.size();
+        std::string_view raw = text.substr(pos, stop - pos);
+        const bool cutShort = stop == text.size();
+        pos = stop + 1;
+        ++number;
+        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        Line line(number, raw, cutShort);
+        if (number == 1) {
+            if (line.atEnd() || line.word("name") != magic) {
+                line.fail(std::string("this is not a replay: its first line should be \"") + magic +
+                          " " + std::to_string(replayVersion) + "\"");
+            }
+            const int version = line.number<int>("version");
+            if (version != replayVersion) {
+                line.fail("the replay is of version " + std::to_string(version) +
+                          " of the format; this vt3 reads version " +
+                          std::to_string(replayVersion));
+            }
+            line.done();
+            continue;
+        }
+        if (line.atEnd() || raw[raw.find_first_not_of(" \t")] == '#') continue;
+        const std::string word(line.word("kind"));
+        if (endLine && word != "ended" && word != "state" && word != "screen" && word != "tones") {
+            line.fail("\"" + word + "\" after the end (line " + std::to_string(endLine) +
+                      "): only ended, state, screen and tones belong there");
+        }
+        if (word == "program" || word == "host") {
+            bool& have = word == "program" ? haveProgram : haveHost;
+            if (have) line.fail("a second " + word + " line");
+            have = true;
+            std::string value = line.rest();
+            if (value.empty()) line.fail("it names no " + word);
+            (word == "program" ? replay.program : replay.host) = std::move(value);
+        } else if (word == "clock") {
+            if (haveClock) line.fail("a second clock line");
+            haveClock = true;
+            replay.clock = line.number<std::int64_t>("count");
+            if (replay.clock >= PcClock::ticksPerDay * PcClock::countsPerTick) {
+                line.fail("the clock is past midnight");
+            }
+            line.done();
+        } else if (word == "data" || word == "home" || word == "missing") {
+            if (!replay.keys.empty()) line.fail("files come before the keys");
+            ReplayFile f;
+            f.line = number;
+            f.name = std::string(line.word("file name"));
+            if (!Drive::isFileName(f.name)) {
+                line.fail("\"" + f.name + "\" is not the name of a file of the game's directory");
+            }
+            if (word == "data") {
+                f.kind = ReplayFile::Kind::Data;
+                f.digest = line.digest("digest", 64);
+            } else if (word == "home") {
+                f.kind = ReplayFile::Kind::Home;
+                f.bytes = line.quotedBytes("contents");
+            } else {
+                f.kind = ReplayFile::Kind::Missing;
+            }
+            line.done();
+            if (const auto [at, added] = fileLines.emplace(f.name, number); !added) {
+                line.fail(f.name + " is already on line " + std::to_string(at->second));
+            }
+            replay.files.push_back(std::move(f));
+        } else if (word == "key") {
+            ReplayKey k;
+            k.line = number;
+            k.at = readMoment(line);
+            const std::string_view name = line.word("key");
+            k.key = replayKey(name);
+            if (k.key.empty()) line.fail("\"" + std::string(name) + "\" is not a key");
+            k.screenCheck = line.digest("screen check", 8);
+            k.tonesCheck = line.digest("tones check", 8);
+            line.done();
+            if (!replay.keys.empty()) {
+                const ReplayKey& last = replay.keys.back();
+                if (k.at < last.at || k.at.counts < last.at.counts) {
+                    line.fail("this key comes before the one on line " + std::to_string(last.line));
+                }
+            }
+            replay.keys.push_back(std::move(k));
+        } else if (word == "end") {
+            endLine = number;
+            replay.end.line = number;
+            replay.end.at = readMoment(line);
+            line.done();
+        } else if (word == "ended" || word == "state" || word == "screen" || word == "tones") {
+            if (!endLine) line.fail("\"" + word + "\" before the end line");
+            if (const auto [at, added] = endParts.emplace(word, number); !added) {
+                line.fail("a second " + word + " line");
+            }
+            if (word == "ended") {
+                replay.end.how = std::string(line.word("way of ending"));
+                replay.end.message = line.rest();
+            } else if (word == "state") {
+                replay.end.state = line.rest();
+            } else {
+                (word == "screen" ? replay.end.screen : replay.end.tones) =
+                    line.digest("digest", 64);
+                line.done();
+            }
+        } else {
+            line.fail("\"" + word + "\" is not a line of a replay");
+        }
+    }
+    if (number == 0) throw ReplayError("line 1: the file is empty");
+    const std::string last = "after line " + std::to_string(number);
+    if (!haveClock) throw ReplayError(last + ": the replay has no clock line");
+    if (!haveProgram) throw ReplayError(last + ": the replay has no program line");
+    if (!haveHost) throw ReplayError(last + ": the replay has no host line");
+    if (!endLine) {
+        throw ReplayError(last + ": the replay stops without its end (is it cut short?)");
+    }
+    for (const char* part : {"ended", "state", "screen", "tones"}) {
+        if (!endParts.count(part)) {
+            throw ReplayError(last + ": the end (line " + std::to_string(endLine) + ") has no " +
+                              part + " line (is it cut short?)");
+        }
+    }
+    for (const ReplayKey& k : replay.keys) {
+        if (replay.end.at < k.at || k.at.counts > replay.end.at.counts) {
+            throw ReplayError("line " + std::to_string(k.line) +
+                              ": this key comes after the end of the run (line " +
+                              std::to_string(endLine) + ")");
+        }
+    }
+    return replay;
+}
+
+Replay readReplay(const std::filesystem::path& path) {
+    bool ok = false;
+    const std::string text = readFileBytes(path, ok);
+    if (!ok) throw ReplayError("cannot read " + path.string());
+    try {
+        return parseReplay(text);
+    } catch (const ReplayError& e) {
+        throw ReplayError(path.string() + ", " + e.what());
+    }
+}
+
+void writeReplay(const std::filesystem::path& path, const Replay& replay) {
+    const std::string bytes = replayText(replay);
+    const std::filesystem::path temp =
+        path.parent_path() / ("." + path.filename().string() + ".writing");
+    const auto fail = [&](const std::string& why) {
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+        throw std::runtime_error("cannot write the replay " + path.string() + ": " + why);
+    };
+#ifndef _WIN32
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) fail(std::strerror(errno));
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            ::close(fd);
+            fail(std::strerror(error));
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) fail(std::strerror(errno));
+    if (::rename(temp.c_str(), path.c_str()) != 0) fail(std::strerror(errno));
+#else
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) fail("write failed");
+    }
+    std::error_code error;
+    std::filesystem::rename(temp, path, error);
+    if (error) fail(error.message());
+#endif
+}
+
+void checkReplayData(const Replay& replay, const std::filesystem::path& dataDir,
+                     const std::optional<std::filesystem::path>& levelPack) {
+    // A drive over the data alone finds files as the game does.
+    const std::filesystem::path nowhere = dataDir / "\x01no home\x01";
+    Drive drive(dataDir, nowhere);
+    if (levelPack) drive.setLevelPack(*levelPack);
+    for (const ReplayFile& f : replay.files) {
+        if (f.kind == ReplayFile::Kind::Home) continue;
+        const auto found = drive.findForReading(f.name);
+        if (f.kind == ReplayFile::Kind::Missing) {
+            if (found) {
+                throw ReplayError("the replay was made on other data: " + f.name +
+                                  " was not there, but " + found->string() + " is");
+            }
+            continue;
+        }
+        if (!found) {
+            throw ReplayError("the replay was made on other data: " + f.name + " is missing from " +
+                              dataDir.string());
+        }
+        bool ok = false;
+        const std::string bytes = readFileBytes(*found, ok);
+        if (!ok) throw ReplayError("cannot read " + found->string());
+        if (sha256Hex(bytes) != f.digest) {
+            throw ReplayError("the replay was made on other data: " + f.name + " differs (" +
+                              found->string() + ")");
+        }
+    }
+}
+
+void makeReplayHome(const Replay& replay, const std::filesystem::path& homeDir) {
+    for (const ReplayFile& f : replay.files) {
+        if (f.kind != ReplayFile::Kind::Home) continue;
+        const std::filesystem::path path = homeDir / f.name;
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size()));
+        if (!out.flush()) throw ReplayError("cannot write " + path.string());
+    }
+}
+
+std::optional<std::string> replayDifference(const Replay& recorded, const Replay& replayed) {
+    const auto where = [](int line) { return "line " + std::to_string(line) + ": "; };
+    for (std::size_t i = 0; i < recorded.keys.size(); ++i) {
+        const ReplayKey& want = recorded.keys[i];
+        if (i >= replayed.keys.size()) {
+            return where(want.line) + "the replay never gave this key (" + replayKeyName(want.key) +
+                   " at " + momentText(want.at) + ")";
+        }
+        const ReplayKey& got = replayed.keys[i];
+        if (got.at != want.at || got.key != want.key) {
+            return where(want.line) + "the key " + replayKeyName(want.key) + " was taken at " +
+                   momentText(want.at) + " when recorded, at " + momentText(got.at) +
+                   " in the replay";
+        }
+        if (got.screenCheck != want.screenCheck) {
+            return where(want.line) + "the screen differs when this key comes (" +
+                   want.screenCheck + " recorded, " + got.screenCheck + " replayed)";
+        }
+        if (got.tonesCheck != want.tonesCheck) {
+            return where(want.line) + "the sounds so far differ when this key comes (" +
+                   want.tonesCheck + " recorded, " + got.tonesCheck + " replayed)";
+        }
+    }
+    const ReplayEnd& a = recorded.end;
+    const ReplayEnd& b = replayed.end;
+    const std::string at = where(a.line) + "at the end, ";
+    if (b.how == "diverged") return at + "the replay did not follow the recording: " + b.message;
+    if (a.how != b.how || a.message != b.message) {
+        const auto ended = [](const ReplayEnd& e) {
+            return e.how + (e.message.empty() ? "" : " (" + e.message + ")");
+        };
+        return at + "the recording ended by " + ended(a) + ", the replay by " + ended(b);
+    }
+    if (a.at != b.at) {
+        return at + "the recording ended at " + momentText(a.at) + ", the replay at " +
+               momentText(b.at);
+    }
+    if (a.state != b.state) {
+        return at + "the recording ended with " + a.state + ", the replay with " + b.state;
+    }
+    if (a.screen != b.screen) return at + "the last screen differs";
+    if (a.tones != b.tones) return at + "the sounds differ";
+    return std::nullopt;
+}
+
+}  // namespace vt3

@@ -1,0 +1,97 @@
+// A replay: one run of the game as a text file. It holds what the run
+// depended on (the time of day at the start, the files the game read, every
+// key with the moment the PC took it) and where the run ended, so that the
+// run can be played again exactly and checked. docs/replay-format.md
+// describes the file.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/host.h"
+
+namespace vt3 {
+
+constexpr int replayVersion = 1;
+
+// A file the game read: from the game directory (its digest), from the
+// user's directory (its bytes), or not found at all.
+struct ReplayFile {
+    enum class Kind { Data, Home, Missing };
+    Kind kind = Kind::Data;
+    std::string name;    // 8.3 name in lower case, UTF-8
+    std::string digest;  // Data: SHA-256, hexadecimal
+    std::string bytes;   // Home: the whole file
+    int line = 0;        // where it stands in the file read
+};
+
+struct ReplayKey {
+    PcMoment at;
+    std::string key;          // as pollKey returns it
+    std::string screenCheck;  // the first digits of the screen's and the
+    std::string tonesCheck;   // sounds' digests when the key came
+    int line = 0;
+};
+
+struct ReplayEnd {
+    PcMoment at;
+    // quit (the game's own exit), error (a run-time error), closed (the host
+    // ended the run: the window closed, a signal, the script's end), stopped
+    // (a watched replay stopped by its viewer), diverged (a replay that did
+    // not follow its recording), failed (the program itself broke down)
+    std::string how;
+    std::string message;  // error: the PC's message; diverged, failed: what happened
+    std::string state;    // what the game says of itself: "level=3 lives=2"
+    std::string screen;   // digest of the last screen
+    std::string tones;    // digest of every sound of the run
+    int line = 0;
+};
+
+struct Replay {
+    std::string program;     // "vt3 1.0.0"
+    std::string host;        // window, headless
+    std::int64_t clock = 0;  // the time of day at the start, in timer counts since midnight
+    std::vector<ReplayFile> files;
+    std::vector<ReplayKey> keys;
+    ReplayEnd end;
+};
+
+// A replay file that cannot be used (exit status 2); what() names the line
+// or the file that differs.
+struct ReplayError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::string replayText(const Replay& replay);
+Replay parseReplay(std::string_view text);
+// Reads and parses a file; a ReplayError names the file.
+Replay readReplay(const std::filesystem::path& path);
+// Writes the file so that it is either whole or not there (or its old version).
+void writeReplay(const std::filesystem::path& path, const Replay& replay);
+
+// The name of a key in a replay ("up", "enter", "a", "code:200") and back;
+// "" for a name that is none.
+std::string replayKeyName(const std::string& key);
+std::string replayKey(std::string_view name);
+
+// The replay can run on this data (and level pack, if any): every data file
+// it read is there with the same digest, and every file it did not find is
+// absent. Throws ReplayError naming the first file that differs.
+void checkReplayData(const Replay& replay, const std::filesystem::path& dataDir,
+                     const std::optional<std::filesystem::path>& levelPack = std::nullopt);
+// Puts the files the run found in the user's directory into `homeDir`.
+void makeReplayHome(const Replay& replay, const std::filesystem::path& homeDir);
+
+// Where a run that replayed `recorded` parted from it, in words, or nullopt
+// when the two runs agree.
+std::optional<std::string> replayDifference(const Replay& recorded, const Replay& replayed);
+
+// The lines that say where a run ended, as the file holds them.
+std::string replayEndText(const ReplayEnd& end);
+
+}  // namespace vt3

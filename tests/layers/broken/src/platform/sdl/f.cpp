@@ -1,4 +1,0 @@
-// Breaks: one host uses another.
-#include <SDL.h>
-
-#include "platform/headless/headless_host.h"
