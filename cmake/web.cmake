@@ -11,9 +11,9 @@ string(REPLACE ";" "," VT3_WEB_IMPORT_LIST "${VT3_WEB_IMPORTS}")
 
 file(GLOB VT3_WEB_SOURCES CONFIGURE_DEPENDS src/host/web/*.cpp)
 list(REMOVE_ITEM VT3_WEB_SOURCES ${CMAKE_SOURCE_DIR}/src/host/web/wave_module.cpp)
-add_executable(vt3 src/main.cpp ${VT3_WEB_SOURCES})
+add_executable(vt3 src/page_main.cpp ${VT3_WEB_SOURCES})
 target_compile_definitions(vt3 PRIVATE VT3_VERSION="${PROJECT_VERSION}" VT3_HAVE_WEB=1)
-target_link_libraries(vt3 PRIVATE vt3game vt3replay)
+target_link_libraries(vt3 PRIVATE vt3run)
 set(VT3_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/src/host/web/web_host.js)
 target_link_options(vt3 PRIVATE
   -fexceptions

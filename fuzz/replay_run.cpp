@@ -2,6 +2,8 @@
 // `vt3 --headless --replay` plays it, bounded in game time: however its keys
 // and moments are damaged, the run ends by the game's own ways or by the
 // replay parting from its recording.
+#include "run/replay_run.h"
+
 #include <cstdlib>
 
 #include "replay/replay.h"
@@ -35,19 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fs::path home = freshDir("home");
     makeReplayHome(replay, home);
     BoundedReplayHost host(replay);
-    {
-        Pc pc(host, dataDir(), home);
-        Pc::setCurrent(&pc);
-        game = GameState{};
-        try {
-            playFromTheStart();
-        } catch (const ProgramExit&) {
-        } catch (const RuntimeError&) {
-        } catch (const ReplayDiverged&) {
-        } catch (const StopRun&) {
-        }
+    RunSetup setup{dataDir(), std::nullopt, home};
+    setup.messages = &quiet();
+    try {
+        // The program's own failure is a fault; a parting from the recording
+        // is the replay's.
+        if (checkReplayOn(host, replay, setup, true).end == RunEnd::Failed) std::abort();
+    } catch (const StopRun&) {
     }
-    Pc::setCurrent(nullptr);
     if (leftTemporaryFiles(home)) std::abort();
     return 0;
 }

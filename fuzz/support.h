@@ -1,6 +1,6 @@
 // What the fuzz harnesses share: scratch folders, the game's whole flow on
-// the headless runner with a script, and a bare host for the harnesses that
-// call one reader directly.
+// the headless runner with a script (the run module's), and a bare host for
+// the harnesses that call one reader directly.
 #pragma once
 
 #include <unistd.h>
@@ -17,13 +17,12 @@
 #include <string_view>
 
 #include "assets/game_state.h"
-#include "assets/loader.h"
+#include "assets/state_text.h"
 #include "host/headless/headless_host.h"
 #include "host/host.h"
 #include "pc/error.h"
 #include "pc/pc.h"
-#include "play/play.h"
-#include "screens/title.h"
+#include "run/run.h"
 
 namespace vt3::fuzz {
 
@@ -114,14 +113,15 @@ public:
 inline const GameState& loadedGame() {
     static const GameState loaded = [] {
         FuzzHost host;
-        Pc pc(host, dataDir(), freshDir("loader-home"));
-        Pc::setCurrent(&pc);
-        game = GameState{};
-        seedRandom(clockSeconds());
-        runStartupLoader();
-        closeAllFiles();
-        Pc::setCurrent(nullptr);
-        return game;
+        RunSetup setup{dataDir(), std::nullopt, freshDir("loader-home")};
+        GameState state;
+        const RunResult run = runOn(host, setup, {}, [&] {
+            startGame();
+            closeAllFiles();
+            state = game;
+        });
+        if (run.end != RunEnd::Closed) std::abort();
+        return state;
     }();
     return loaded;
 }
@@ -163,51 +163,38 @@ private:
 
 struct GameRun {
     int status = -1;  // as vt3 --headless exits: 0, 1, 2, 3; -1 when the harness stopped it
+    RunEnd end = RunEnd::Closed;
     std::string out;
 };
 
-// The game's own flow, as vt3 runs it: seed, the start-up loader, then the
-// title screen and play until the game ends (by an exception).
-[[noreturn]] inline void playFromTheStart() {
-    seedRandom(clockSeconds());
-    runStartupLoader();
-    for (;;) {
-        showTitleScreen();
-        playGame();
-    }
+// Where the runs' messages go: nowhere.
+inline std::ostream& quiet() {
+    static std::ostringstream sink;
+    sink.str({});
+    return sink;
 }
 
-// The program flow as vt3 --headless runs it: seed, loader, then title
-// screen and play until the game ends.
+// The program flow as vt3 --headless runs it, on the run module: seed,
+// loader, then title screen and play until the game ends. The program's own
+// failure (an exception that is no end of the game's) is a fault.
 inline GameRun runGame(const std::string& script, const fs::path& gameDir, const fs::path& homeDir,
                        double clock = 12 * 3600, double maxSeconds = 600) {
     std::istringstream in(script);
     std::ostringstream out;
-    Pc* pcSlot = nullptr;
-    ScriptPrinters printers{[&pcSlot] { return pcSlot->display().textMode ? "text" : "graphics"; },
-                            [] { return std::string("board\n"); }};
+    ScriptPrinters printers{[] { return stateText(game, Pc::current().display()); },
+                            [] { return boardText(game.board); }};
     BoundedHeadlessHost host(in, out, clock, printers, maxSeconds);
     GameRun run;
-    {
-        Pc pc(host, gameDir, homeDir);
-        pcSlot = &pc;
-        Pc::setCurrent(&pc);
-        game = GameState{};
-        try {
-            playFromTheStart();
-        } catch (const ProgramExit& e) {
-            run.status = e.status;
-        } catch (const RuntimeError&) {
-            run.status = 1;
-        } catch (const ScriptError&) {
-            run.status = 2;
-        } catch (const IdleTimeout&) {
-            run.status = 3;
-        } catch (const StopRun&) {
-            run.status = -1;
-        }
+    RunSetup setup{gameDir, std::nullopt, homeDir};
+    setup.messages = &quiet();
+    try {
+        const RunResult result = runOn(host, setup);
+        run.status = result.status;
+        run.end = result.end;
+        if (result.end == RunEnd::Failed && result.status == 1) std::abort();
+    } catch (const StopRun&) {
+        run.status = -1;
     }
-    Pc::setCurrent(nullptr);
     run.out = out.str();
     return run;
 }

@@ -1,10 +1,10 @@
 // The keyboard's key strings: the named keys every host maps its own keys
-// to, typed characters, and the headless script's key names on top.
+// to, typed characters, and the key names of scripts and replays on top.
 #include "host/keys.h"
 
 #include <gtest/gtest.h>
 
-#include "host/headless/headless_host.h"
+#include <vector>
 
 namespace vt3 {
 namespace {
@@ -74,15 +74,48 @@ TEST(Keys, TypedCharactersAreTheirCodePage437Codes) {
     for (const Case& c : cases) EXPECT_EQ(typedKey(c.typed), c.key) << std::uint32_t(c.typed);
 }
 
-TEST(Keys, TheScriptNamesAKeyByNameByCodeOrAsItsCharacter) {
-    EXPECT_EQ(HeadlessHost::keyString("f10"), namedKey("f10"));
-    EXPECT_EQ(HeadlessHost::keyString("code:65"), "A");
-    EXPECT_EQ(HeadlessHost::keyString("code:0"), std::string(1, '\0'));
-    EXPECT_EQ(HeadlessHost::keyString("code:255"), "\xff");
-    EXPECT_EQ(HeadlessHost::keyString("é"), "\x82");
-    EXPECT_EQ(HeadlessHost::keyString("m"), "m");
-    for (const char* bad : {"code:256", "code:", "code:x", "code:1000", "ab", " ", "€"})
-        EXPECT_EQ(HeadlessHost::keyString(bad), "") << bad;
+// Scripts and replays name keys alike.
+TEST(Keys, AKeyIsNamedByNameByCodeOrAsItsCharacter) {
+    struct Case {
+        const char* name;
+        std::string key;
+    };
+    const Case cases[] = {
+        {"f10", namedKey("f10")},
+        {"space", " "},
+        {"code:65", "A"},
+        {"code:0", std::string(1, '\0')},
+        {"code:007", "\x07"},
+        {"code:255", "\xff"},
+        {"é", "\x82"},
+        {"m", "m"},
+        {"~", "~"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(keyOfName(c.name), c.key) << c.name;
+    for (const char* bad :
+         {"", "code:256", "code:", "code:x", "code:1000", "code:-1", "code:+1", "ab", " ", "€"})
+        EXPECT_EQ(keyOfName(bad), "") << bad;
+}
+
+TEST(Keys, EveryOneByteKeyAndNamedKeyHasANameThatGivesItBack) {
+    std::vector<std::string> keys;
+    for (int code = 0; code < 256; ++code) keys.emplace_back(1, static_cast<char>(code));
+    for (const char* name : {"up", "down", "left", "right", "home", "end", "pgup", "pgdn", "ins",
+                             "del", "f1", "f5", "f10"})
+        keys.push_back(namedKey(name));
+    for (const std::string& key : keys) {
+        const std::string name = nameOfKey(key);
+        ASSERT_FALSE(name.empty()) << int(static_cast<unsigned char>(key[0]));
+        // A name is one word of a line: no blanks, no control characters.
+        for (const char c : name) EXPECT_GT(static_cast<unsigned char>(c), 32) << name;
+        EXPECT_EQ(keyOfName(name), key) << name;
+    }
+    EXPECT_EQ(nameOfKey("\r"), "enter");
+    EXPECT_EQ(nameOfKey("a"), "a");
+    EXPECT_EQ(nameOfKey("\x82"), "code:130");
+    // More than one key.
+    EXPECT_EQ(nameOfKey("ab"), "");
+    EXPECT_EQ(nameOfKey(""), "");
 }
 
 }  // namespace

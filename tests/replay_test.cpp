@@ -152,6 +152,9 @@ TEST_F(Replays, ADamagedReplayIsRefusedWithItsLine) {
          ": the replay has no program line"},
         {"an unknown line", replaceLine(good, "host ", "hats off"),
          "line 4: \"hats\" is not a line of a replay"},
+        {"an unknown end", replaceLine(good, "ended ", "ended somehow"),
+         "line " + std::to_string(lineNumber(good, lineStarting(good, "ended "))) +
+             ": \"somehow\" is not a way a run ends"},
         // A replay may come from anyone: it never names a file outside the
         // game's directory, nor one that directory cannot hold.
         {"a file in the folder above", replaceLine(good, "data ", "home ../outside.txt \"x\""),

@@ -85,6 +85,40 @@ TEST(Runner, EveryScriptEnds) {
     }
 }
 
+// What the program needs besides the game and cannot have (a folder for a
+// picture, a temporary folder) is said, naming it, with status 1, or 2 when
+// the command line names it; never an abort.
+TEST(Runner, AFailureBesidesTheGameIsSaidWithItsStatus) {
+    const vt3::TemporaryDir dir("vt3-runner");
+    const std::string replay = "replays/trap-password-game-over.vt3replay";
+    const std::string folder = dir.path.string();
+    const struct {
+        const char* what;
+        const char* environment;
+        std::string options;
+        int status;
+        std::string message;
+    } cases[] = {
+        {"a picture into no folder", "", "--replay " + replay + " --shot-at 1 /nonexistent/x.png",
+         2, "cannot write the picture /nonexistent/x.png: no directory /nonexistent"},
+        {"a picture that is a folder", "", "--replay " + replay + " --shot-at 1 " + folder, 1,
+         "cannot write the picture " + folder + ": Is a directory"},
+        {"no temporary folder for the home", "TMPDIR=/nonexistent", "--script -", 1,
+         "cannot make a temporary directory: no directory /nonexistent (TMPDIR)"},
+        {"no temporary folder for a replay", "TMPDIR=/nonexistent", "--replay " + replay, 1,
+         "cannot make a temporary directory: no directory /nonexistent (TMPDIR)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Vt3Run run =
+            runCommandLine("cd '" + std::string(VT3_TESTS_DIR) + "' && echo 'key q' | " +
+                           c.environment + " '" + VT3_BINARY_DIR + "/vt3' --headless " + c.options);
+        EXPECT_EQ(run.status, c.status) << run.out;
+        EXPECT_NE(run.out.find("vt3: " + c.message + "\n"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("terminate"), std::string::npos) << run.out;
+    }
+}
+
 // A blank between a command and its argument may be any blank: the vertical
 // tab's script runs the game as the space's does.
 TEST(Runner, AnyBlankSeparatesTheWords) {

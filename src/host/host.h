@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "host/picture.h"
@@ -110,6 +111,15 @@ public:
     // keeps that directory somewhere else saves it now, before the game
     // goes on.
     virtual void filesWritten() {}
+};
+
+// A host's own end of a run that is a failure (a script line it cannot run,
+// a rest that never comes): what() says what, and the program exits with
+// `status`.
+struct HostFailure : std::runtime_error {
+    HostFailure(const std::string& what, int exitStatus)
+        : std::runtime_error(what), status(exitStatus) {}
+    int status;
 };
 
 }  // namespace vt3

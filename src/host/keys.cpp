@@ -46,4 +46,27 @@ std::string typedKey(char32_t c) {
     return code >= 0x20 ? std::string(1, static_cast<char>(code)) : std::string();
 }
 
+std::string keyOfName(std::string_view name) {
+    if (std::string named = namedKey(name); !named.empty()) return named;
+    if (name.substr(0, 5) == "code:" && name.size() > 5) {
+        const std::string_view digits = name.substr(5);
+        if (digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+            return {};
+        int code = 0;
+        for (const char d : digits) code = code * 10 + (d - '0');
+        return code <= 255 ? std::string(1, static_cast<char>(code)) : std::string();
+    }
+    std::size_t end = 0;
+    const char32_t c = name.empty() ? U' ' : decodeUtf8(name, end);
+    return end == name.size() && c > U' ' ? typedKey(c) : std::string();
+}
+
+std::string nameOfKey(std::string_view key) {
+    if (std::string name = keyNameOf(key); !name.empty()) return name;
+    if (key.size() != 1) return {};
+    const auto c = static_cast<unsigned char>(key[0]);
+    if (c > 32 && c < 127) return std::string(key);
+    return "code:" + std::to_string(c);
+}
+
 }  // namespace vt3

@@ -20,4 +20,14 @@ std::string keyNameOf(std::string_view key);
 // type.
 std::string typedKey(char32_t c);
 
+// The key names that scripts and replays write, one grammar for both: a
+// name of namedKey, "code:N" for the character of code N (0 to 255), or one
+// character as it is typed (UTF-8, not a blank). The key string of a name,
+// "" for a name that is none.
+std::string keyOfName(std::string_view name);
+// The name of a key string: its namedKey name, a printable ASCII character
+// as itself (not a blank), or "code:N"; "" for a string that is no one key.
+// keyOfName gives the key back.
+std::string nameOfKey(std::string_view key);
+
 }  // namespace vt3

@@ -3,6 +3,9 @@
 // sequential file, and the "dir" command's listing.
 #include "pc/drive.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -14,11 +17,6 @@
 #include <random>
 #include <system_error>
 #include <vector>
-
-#ifndef _WIN32
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 #include "pc/ascii.h"
 #include "pc/cp437.h"
@@ -381,11 +379,7 @@ bool matches(const std::string& templ, const std::string& padded) {
 
 std::string entryLine(const Entry& e) {
     std::tm tm{};
-#ifdef _WIN32
-    localtime_s(&tm, &e.modified);
-#else
     localtime_r(&e.modified, &tm);
-#endif
     const int hour = tm.tm_hour % 12 == 0 ? 12 : tm.tm_hour % 12;
     char line[80];
     const std::string padded = e.name.padded();
@@ -431,23 +425,6 @@ void Drive::replaceFile(const fs::path& target, const std::string& bytes) const 
     const auto fault = [&](Step step) { return faults_[static_cast<std::size_t>(step)]; };
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
-#ifdef _WIN32
-    const fs::path temp = temporaryBeside(target);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            fs::remove(temp, ec);
-            fail("Path/File access error", target);
-        }
-    }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        fail("Path/File access error", target, ec.message());
-    }
-#else
     fs::path temp;
     int fd = -1;
     int error = fault(Step::Create);
@@ -480,7 +457,6 @@ void Drive::replaceFile(const fs::path& target, const std::string& bytes) const 
         ::fsync(dirFd);
         ::close(dirFd);
     }
-#endif
 }
 
 void Drive::setFault(Step step, int error) { faults_[static_cast<std::size_t>(step)] = error; }

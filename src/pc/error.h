@@ -29,18 +29,35 @@ inline std::string hostDetail(const RuntimeError& e) {
 // The PC's answer to an operation given a value it cannot take.
 [[noreturn]] inline void illegalFunctionCall() { throw RuntimeError("Illegal function call"); }
 
-// Thrown by exitProgram (status 0) and by a host whose window is closed, so
-// that destructors close files and the host shuts down cleanly. `cause` says
-// which, for a replay: "quit" (the program's own exit) or "closed" (the host
-// ended it: its window closed, a signal, the script's end); a watched replay
-// stopped by its viewer is "stopped". Always name all three fields or the
-// status alone (a string would convert to `closed`).
-struct ProgramExit {
-    int status = 0;
+// How a run of the program ended: the game quit, a run-time error, the host
+// ended it (its window closed, a signal, the script's end), a watched replay
+// stopped by its viewer, a replay that did not follow its recording, or the
+// program itself broke down.
+enum class RunEnd { Quit, Error, Closed, Stopped, Diverged, Failed };
+
+// Thrown to end the program without an error, so that destructors close
+// files and the host shuts down cleanly; made only by the constructors
+// below, which say how it ended.
+class ProgramExit {
+public:
+    // The game's own exit.
+    static ProgramExit quit() { return {RunEnd::Quit, false}; }
     // The player closed the window or the program was told to end (a
     // termination signal): the program does what quitting does first.
-    bool closed = false;
-    std::string cause = "closed";
+    static ProgramExit closed() { return {RunEnd::Closed, true}; }
+    // The host ended the run on its own (the script's end): nothing more.
+    static ProgramExit endedByHost() { return {RunEnd::Closed, false}; }
+    // A watched replay stopped by its viewer.
+    static ProgramExit stopped() { return {RunEnd::Stopped, false}; }
+
+    RunEnd cause() const { return cause_; }
+    // Whether the program saves what quitting saves before it ends.
+    bool quitsFirst() const { return quitsFirst_; }
+
+private:
+    ProgramExit(RunEnd cause, bool quitsFirst) : cause_(cause), quitsFirst_(quitsFirst) {}
+    RunEnd cause_;
+    bool quitsFirst_;
 };
 
 }  // namespace vt3

@@ -271,7 +271,7 @@ void runCommand(const std::string& commandLine) {
 void exitProgram() {
     enter();
     closeFile();
-    throw ProgramExit{0, false, "quit"};
+    throw ProgramExit::quit();
 }
 
 }  // namespace vt3

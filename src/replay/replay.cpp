@@ -2,6 +2,9 @@
 // line that is not right, and checking it against the data it is run on.
 #include "replay/replay.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -12,11 +15,6 @@
 #include <map>
 #include <sstream>
 #include <type_traits>
-
-#ifndef _WIN32
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 #include "host/keys.h"
 #include "pc/cp437.h"
@@ -175,6 +173,24 @@ PcMoment readMoment(Line& line) {
     return at;
 }
 
+// How a run ended, as the file names it.
+constexpr std::pair<RunEnd, std::string_view> runEndNames[] = {
+    {RunEnd::Quit, "quit"},       {RunEnd::Error, "error"},       {RunEnd::Closed, "closed"},
+    {RunEnd::Stopped, "stopped"}, {RunEnd::Diverged, "diverged"}, {RunEnd::Failed, "failed"},
+};
+
+std::string runEndName(RunEnd how) {
+    for (const auto& [end, name] : runEndNames)
+        if (end == how) return std::string(name);
+    return "failed";
+}
+
+std::optional<RunEnd> runEndOfName(std::string_view name) {
+    for (const auto& [end, known] : runEndNames)
+        if (known == name) return end;
+    return std::nullopt;
+}
+
 std::string readFileBytes(const std::filesystem::path& path, bool& ok) {
     std::ifstream in(path, std::ios::binary);
     ok = static_cast<bool>(in);
@@ -183,31 +199,9 @@ std::string readFileBytes(const std::filesystem::path& path, bool& ok) {
 
 }  // namespace
 
-std::string replayKeyName(const std::string& key) {
-    if (std::string name = keyNameOf(key); !name.empty()) return name;
-    if (key.size() != 1) return {};
-    const auto c = static_cast<unsigned char>(key[0]);
-    if (c > 32 && c < 127) return key;
-    return "code:" + std::to_string(c);
-}
-
-std::string replayKey(std::string_view name) {
-    if (std::string key = namedKey(name); !key.empty()) return key;
-    if (name.size() == 1 && name[0] > 32 && name[0] < 127) return std::string(name);
-    if (name.substr(0, 5) == "code:" && name.size() > 5 && name.size() <= 8) {
-        int code = -1;
-        const char* from = name.data() + 5;
-        const char* to = name.data() + name.size();
-        if (std::from_chars(from, to, code).ptr == to && code >= 0 && code <= 255) {
-            return std::string(1, static_cast<char>(code));
-        }
-    }
-    return {};
-}
-
 std::string replayEndText(const ReplayEnd& end) {
     std::string text = "end " + momentText(end.at) + "\n";
-    text += "ended " + end.how + (end.message.empty() ? "" : " " + end.message) + "\n";
+    text += "ended " + runEndName(end.how) + (end.message.empty() ? "" : " " + end.message) + "\n";
     text += "state " + end.state + "\n";
     text += "screen " + end.screen + "\n";
     text += "tones " + end.tones + "\n";
@@ -238,7 +232,7 @@ std::string replayText(const Replay& replay) {
     }
     text += "# key OPERATION STEP COUNT KEY SCREEN TONES\n";
     for (const ReplayKey& k : replay.keys) {
-        text += "key " + momentText(k.at) + " " + replayKeyName(k.key) + " " + k.screenCheck + " " +
+        text += "key " + momentText(k.at) + " " + nameOfKey(k.key) + " " + k.screenCheck + " " +
                 k.tonesCheck + "\n";
     }
     return text + replayEndText(replay.end);
@@ -323,7 +317,7 @@ Replay parseReplay(std::string_view text) {
             k.line = number;
             k.at = readMoment(line);
             const std::string_view name = line.word("key");
-            k.key = replayKey(name);
+            k.key = keyOfName(name);
             if (k.key.empty()) line.fail("\"" + std::string(name) + "\" is not a key");
             k.screenCheck = line.digest("screen check", 8);
             k.tonesCheck = line.digest("tones check", 8);
@@ -346,7 +340,10 @@ Replay parseReplay(std::string_view text) {
                 line.fail("a second " + word + " line");
             }
             if (word == "ended") {
-                replay.end.how = std::string(line.word("way of ending"));
+                const std::string_view how = line.word("way of ending");
+                const std::optional<RunEnd> end = runEndOfName(how);
+                if (!end) line.fail("\"" + std::string(how) + "\" is not a way a run ends");
+                replay.end.how = *end;
                 replay.end.message = line.rest();
             } else if (word == "state") {
                 replay.end.state = line.rest();
@@ -403,7 +400,6 @@ void writeReplay(const std::filesystem::path& path, const Replay& replay) {
         std::filesystem::remove(temp, ignored);
         throw std::runtime_error("cannot write the replay " + path.string() + ": " + why);
     };
-#ifndef _WIN32
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) fail(std::strerror(errno));
     for (std::size_t done = 0; done < bytes.size();) {
@@ -418,17 +414,6 @@ void writeReplay(const std::filesystem::path& path, const Replay& replay) {
     }
     if (::fsync(fd) != 0 || ::close(fd) != 0) fail(std::strerror(errno));
     if (::rename(temp.c_str(), path.c_str()) != 0) fail(std::strerror(errno));
-#else
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) fail("write failed");
-    }
-    std::error_code error;
-    std::filesystem::rename(temp, path, error);
-    if (error) fail(error.message());
-#endif
 }
 
 void checkReplayData(const Replay& replay, const std::filesystem::path& dataDir,
@@ -476,12 +461,12 @@ std::optional<std::string> replayDifference(const Replay& recorded, const Replay
     for (std::size_t i = 0; i < recorded.keys.size(); ++i) {
         const ReplayKey& want = recorded.keys[i];
         if (i >= replayed.keys.size()) {
-            return where(want.line) + "the replay never gave this key (" + replayKeyName(want.key) +
+            return where(want.line) + "the replay never gave this key (" + nameOfKey(want.key) +
                    " at " + momentText(want.at) + ")";
         }
         const ReplayKey& got = replayed.keys[i];
         if (got.at != want.at || got.key != want.key) {
-            return where(want.line) + "the key " + replayKeyName(want.key) + " was taken at " +
+            return where(want.line) + "the key " + nameOfKey(want.key) + " was taken at " +
                    momentText(want.at) + " when recorded, at " + momentText(got.at) +
                    " in the replay";
         }
@@ -497,10 +482,11 @@ std::optional<std::string> replayDifference(const Replay& recorded, const Replay
     const ReplayEnd& a = recorded.end;
     const ReplayEnd& b = replayed.end;
     const std::string at = where(a.line) + "at the end, ";
-    if (b.how == "diverged") return at + "the replay did not follow the recording: " + b.message;
+    if (b.how == RunEnd::Diverged)
+        return at + "the replay did not follow the recording: " + b.message;
     if (a.how != b.how || a.message != b.message) {
         const auto ended = [](const ReplayEnd& e) {
-            return e.how + (e.message.empty() ? "" : " (" + e.message + ")");
+            return runEndName(e.how) + (e.message.empty() ? "" : " (" + e.message + ")");
         };
         return at + "the recording ended by " + ended(a) + ", the replay by " + ended(b);
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "pc/error.h"
 
 namespace vt3 {
 
@@ -40,11 +41,7 @@ struct ReplayKey {
 
 struct ReplayEnd {
     PcMoment at;
-    // quit (the game's own exit), error (a run-time error), closed (the host
-    // ended the run: the window closed, a signal, the script's end), stopped
-    // (a watched replay stopped by its viewer), diverged (a replay that did
-    // not follow its recording), failed (the program itself broke down)
-    std::string how;
+    RunEnd how = RunEnd::Quit;
     std::string message;  // error: the PC's message; diverged, failed: what happened
     std::string state;    // what the game says of itself: "level=3 lives=2"
     std::string screen;   // digest of the last screen
@@ -73,11 +70,6 @@ Replay parseReplay(std::string_view text);
 Replay readReplay(const std::filesystem::path& path);
 // Writes the file so that it is either whole or not there (or its old version).
 void writeReplay(const std::filesystem::path& path, const Replay& replay);
-
-// The name of a key in a replay ("up", "enter", "a", "code:200") and back;
-// "" for a name that is none.
-std::string replayKeyName(const std::string& key);
-std::string replayKey(std::string_view name);
 
 // The replay can run on this data (and level pack, if any): every data file
 // it read is there with the same digest, and every file it did not find is

@@ -26,7 +26,7 @@ std::string momentText(const PcMoment& at) {
            ", count " + std::to_string(at.counts);
 }
 
-bool cutOff(const std::string& how) { return how == "closed" || how == "stopped"; }
+bool cutOff(RunEnd how) { return how == RunEnd::Closed || how == RunEnd::Stopped; }
 
 }  // namespace
 
@@ -90,7 +90,7 @@ void ReplayHost::endIfHere(const PcMoment& at) const {
     // These ends came from outside the game, at one of its polls or waits.
     const ReplayEnd& end = replay_.end;
     if (cutOff(end.how) && next_ == replay_.keys.size() && end.at.sameStep(at))
-        throw ProgramExit{0, false, end.how};
+        throw end.how == RunEnd::Stopped ? ProgramExit::stopped() : ProgramExit::endedByHost();
 }
 
 void ReplayHost::poll(KeySink& keys) {
@@ -99,7 +99,7 @@ void ReplayHost::poll(KeySink& keys) {
     if (window_) {
         window_->poll(*this);
         applyControls(time_);
-        if (stopRequested_) throw ProgramExit{0, false, "stopped"};
+        if (stopRequested_) throw ProgramExit::stopped();
     }
     handOver(at, keys);
     endIfHere(at);
@@ -186,7 +186,7 @@ void ReplayHost::paceTo(double target) {
     }
     for (;;) {
         applyControls(target);
-        if (stopRequested_) throw ProgramExit{0, false, "stopped"};
+        if (stopRequested_) throw ProgramExit::stopped();
         if (paused_) {
             window_->waitUntil(infinity, Wait::Key, *this);
             continue;

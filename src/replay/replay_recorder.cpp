@@ -79,7 +79,7 @@ void ReplayRecorder::soundStarted(const Sound& s) {
     tones_.add(line);
 }
 
-Replay ReplayRecorder::finish(const std::string& how, const std::string& message,
+Replay ReplayRecorder::finish(RunEnd how, const std::string& message,
                               const std::string& state) const {
     Replay replay = replay_;
     // A wait that a key came in and the host then ended stands at that key.

@@ -28,8 +28,7 @@ public:
     // outlives it.
     void watch(Pc& pc);
     // The replay of the run up to now, ended here in the way given.
-    Replay finish(const std::string& how, const std::string& message,
-                  const std::string& state) const;
+    Replay finish(RunEnd how, const std::string& message, const std::string& state) const;
 
     void keyTaken(const PcMoment& at, const std::string& key) override;
     void soundStarted(const Sound& sound) override;

@@ -4,6 +4,8 @@
 
 #include <stdlib.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -13,10 +15,22 @@ namespace vt3 {
 struct TemporaryDir {
     std::filesystem::path path;
 
+    // Throws std::runtime_error naming the folder it could not make it in.
     explicit TemporaryDir(const std::string& prefix) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
+        std::error_code error;
+        const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+        if (error) {
+            const char* tmpdir = std::getenv("TMPDIR");
+            throw std::runtime_error("cannot make a temporary directory: " +
+                                     (tmpdir && *tmpdir
+                                          ? "no directory " + std::string(tmpdir) + " (TMPDIR)"
+                                          : error.message()));
+        }
+        std::string pattern = (base / (prefix + "-XXXXXX")).string();
+        if (!mkdtemp(pattern.data())) {
+            throw std::runtime_error("cannot make a temporary directory in " + base.string() +
+                                     ": " + std::strerror(errno));
+        }
         path = pattern;
     }
     ~TemporaryDir() {

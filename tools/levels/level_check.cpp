@@ -7,13 +7,12 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
-#include <sstream>
 #include <stdexcept>
 
 #include "assets/game_state.h"
 #include "assets/level.h"
 #include "assets/loader.h"
-#include "host/headless/headless_host.h"
+#include "host/null_host.h"
 #include "pc/drive.h"
 #include "pc/error.h"
 #include "pc/pc.h"
@@ -124,9 +123,7 @@ std::vector<std::string> formatProblems(const std::string& fileBytes) {
 
 struct GamePc::Parts {
     TemporaryDir userDir{"vt3-levels"};
-    std::istringstream script;  // empty: loading never waits for the script
-    std::ostringstream out;
-    HeadlessHost host{script, out, 12 * 3600.0, ScriptPrinters{}};
+    NullHost host;  // loading never waits for a key
     Pc pc;
     explicit Parts(const fs::path& spriteDir) : pc(host, spriteDir, userDir.path) {}
 };

@@ -31,7 +31,7 @@ volatile std::sig_atomic_t terminationSignal = 0;
 extern "C" void noteTermination(int signal) { terminationSignal = signal; }
 
 void endIfTerminated() {
-    if (terminationSignal != 0) throw ProgramExit{0, true};
+    if (terminationSignal != 0) throw ProgramExit::closed();
 }
 
 // Blanks between a command's words, as the script's reader takes them.
@@ -70,13 +70,11 @@ bool HeadlessHost::typeAhead(KeySink& keys) {
 }
 
 void HeadlessHost::watchTerminationSignals() {
-#ifndef _WIN32
     struct sigaction action {};
     action.sa_handler = noteTermination;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;  // no restart: a read of the script returns at once
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
-#endif
 }
 
 void HeadlessHost::waitUntil(double deadline, Wait kind, KeySink& keys) {
@@ -118,7 +116,7 @@ void HeadlessHost::waitUntil(double deadline, Wait kind, KeySink& keys) {
             continue;
         }
         bool keyPressed = false;
-        if (!runCommands(keys, keyPressed)) throw ProgramExit{0};
+        if (!runCommands(keys, keyPressed)) throw ProgramExit::endedByHost();
         if (keyPressed && kind == Wait::Key) return;
     }
     if (kind == Wait::Time) quietSince_ = std::max(quietSince_, time_);
@@ -161,7 +159,7 @@ bool HeadlessHost::runCommand(const std::string& line, KeySink& keys, bool& keyP
         std::string name;
         std::istringstream names(rest);
         while (names >> name) {
-            const std::string key = keyString(name);
+            const std::string key = keyOfName(name);
             if (key.empty()) fail("unknown key \"" + name + "\"");
             pressed.push_back(key);
         }
@@ -234,22 +232,6 @@ void HeadlessHost::printTones() {
         ++printed;
     }
     sounds_.erase(sounds_.begin(), sounds_.begin() + static_cast<std::ptrdiff_t>(printed));
-}
-
-std::string HeadlessHost::keyString(const std::string& name) {
-    if (std::string named = namedKey(name); !named.empty()) return named;
-    if (name.rfind("code:", 0) == 0 && name.size() > 5) {
-        const std::string digits = name.substr(5);
-        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 3) {
-            return {};
-        }
-        const int code = std::stoi(digits);
-        return code <= 255 ? std::string(1, static_cast<char>(code)) : std::string();
-    }
-    // One printable character, as a host's text input types it.
-    std::size_t end = 0;
-    const char32_t c = name.empty() ? U' ' : decodeUtf8(name, end);
-    return end == name.size() && c > U' ' ? typedKey(c) : std::string();
 }
 
 }  // namespace vt3

@@ -15,13 +15,13 @@
 namespace vt3 {
 
 // A script line that cannot be run; the runner exits with status 2.
-struct ScriptError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+struct ScriptError : HostFailure {
+    explicit ScriptError(const std::string& what) : HostFailure(what, 2) {}
 };
 
 // `idle` never came; the runner exits with status 3.
-struct IdleTimeout : std::runtime_error {
-    using std::runtime_error::runtime_error;
+struct IdleTimeout : HostFailure {
+    explicit IdleTimeout(const std::string& what) : HostFailure(what, 3) {}
 };
 
 // What the game lets the runner print about its state (the host knows
@@ -45,11 +45,8 @@ public:
     void sound(const Sound& s) override;
 
     // From now on SIGTERM, SIGINT and SIGHUP end the run as a closed window
-    // does (ProgramExit with `closed`), at the next wait or script line.
+    // does (ProgramExit::closed()), at the next wait or script line.
     static void watchTerminationSignals();
-
-    // The key names of the `key` command; "" when the name is unknown.
-    static std::string keyString(const std::string& name);
 
 private:
     // Runs script commands until one lets time pass; false at the end.

@@ -171,7 +171,7 @@ bool SdlHost::runVirtualPad() {
 void SdlHost::showIfDue() {
     // For the benchmark: end once the picture that waits for a key is up.
     if (video_.showIfDue(now()) && options_.exitAfterFirstFrame && keyWaitEntered_)
-        throw ProgramExit{0};
+        throw ProgramExit::endedByHost();
 }
 
 void SdlHost::present() {
@@ -189,7 +189,7 @@ void SdlHost::poll(KeySink& keys) {
 void SdlHost::waitUntil(double deadline, Wait kind, KeySink& keys) {
     if (kind == Wait::Key && options_.exitAfterFirstFrame) {
         keyWaitEntered_ = true;
-        if (!video_.framePending() && video_.framesShown() > 0) throw ProgramExit{0};
+        if (!video_.framePending() && video_.framesShown() > 0) throw ProgramExit::endedByHost();
     }
     bool pumped = false;
     for (;;) {
@@ -235,7 +235,7 @@ bool SdlHost::handleEvent(const SDL_Event& event, KeySink& keys) {
         case SDL_QUIT:
             // Closing the window (or SIGTERM, SIGINT, which SDL turns into
             // this event) ends the program as quitting does.
-            throw ProgramExit{0, true};
+            throw ProgramExit::closed();
         case SDL_WINDOWEVENT: video_.windowEvent(event.window); return false;
         case SDL_KEYDOWN: return handleKeyDown(event.key, keys);
         case SDL_CONTROLLERDEVICEADDED:

@@ -2,19 +2,15 @@
 #include "host/sdl/sdl_interrupts.h"
 
 #include <SDL.h>
-
-#ifndef _WIN32
 #include <pthread.h>
 #include <signal.h>
 
 #include <cstdlib>
 #include <thread>
-#endif
 
 namespace vt3::sdl {
 
 void catchInterrupts() {
-#ifndef _WIN32
     static bool caught = false;
     if (caught) return;
     caught = true;
@@ -36,7 +32,6 @@ void catchInterrupts() {
             SDL_PushEvent(&quit);
         }
     }).detach();
-#endif
 }
 
 }  // namespace vt3::sdl

@@ -1,0 +1,150 @@
+// The desktop program's command line: each option, its help line, and the
+// checks of how options go together.
+#include "desktop_options.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+namespace fs = std::filesystem;
+
+namespace vt3 {
+
+namespace {
+
+const char* const usage =
+    "Usage: vt3 [OPTION]...\n"
+    "Vask Trolmy 3: roll the ball into the goal.\n"
+    "\n"
+    "  --data DIR        the game's data directory (default: the installed data)\n"
+    "  --levels DIR      play the level pack in DIR: its level files 1.lev to 22.lev\n"
+    "                    in place of the game's, its tiles 1.gfx to 11.gfx, if any,\n"
+    "                    over the game's; everything else stays the game's\n"
+    "  --home DIR        where the game writes its files (speed.dat)\n"
+    "  --fullscreen      start in fullscreen (Alt+Enter or F11 toggles it)\n"
+    "  --headless        no window and no sound: run a script in virtual time\n"
+    "  --script FILE     the script for --headless (default: standard input)\n"
+    "  --clock HH:MM:SS  with --headless: the time of day at start (default 12:00:00)\n"
+    "  --record FILE     write a replay of the run into FILE when the program ends\n"
+    "  --replay FILE     show a replay in the window (Esc stops it, Space pauses it,\n"
+    "                    + and - make it faster and slower); with --headless, play it\n"
+    "                    in virtual time and print where it ended\n"
+    "  --verify          with --headless --replay: check that the run ends where the\n"
+    "                    recording did (exit 0), or say where they part (exit 1)\n"
+    "  --pause-at S      with --replay: pause when the game's time reaches S seconds\n"
+    "  --shot-at S FILE  with --headless --replay: write the screen at S seconds as PNG\n"
+    "  --volume N        the speaker's volume, 0 to 100 (default 100); F9 mutes it\n"
+    "  --help            show this help and exit\n"
+    "  --version         show the version and exit\n"
+    "\n"
+    "Exit status: 0 when the game quits, 1 after a run-time error, 2 for a bad\n"
+    "option (or a bad script line), 3 when a script's idle never comes.\n";
+
+double parseClock(const std::string& text) {
+    int h = -1, m = -1, s = -1;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%d:%d:%d%c", &h, &m, &s, &rest) != 3 || h < 0 || h > 23 ||
+        m < 0 || m > 59 || s < 0 || s > 59) {
+        badUsage("--clock wants HH:MM:SS, not '" + text + "'");
+    }
+    return h * 3600.0 + m * 60.0 + s;
+}
+
+double parseSeconds(const std::string& option, const std::string& text) {
+    char* end = nullptr;
+    const double seconds = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !(seconds >= 0 && seconds < 1e9)) {
+        badUsage(option + " wants seconds of the game's time, not '" + text + "'");
+    }
+    return seconds;
+}
+
+// A file the program writes later: a folder that is not there is found out
+// now, not when the run is over.
+void checkFolderOf(const std::string& what, const fs::path& file) {
+    std::error_code error;
+    const fs::path where = fs::absolute(file, error).parent_path();
+    if (error || !fs::is_directory(where, error))
+        badUsage("cannot write " + what + " " + file.string() + ": no directory " + where.string());
+}
+
+// The options that go only with others.
+void checkTogether(const Options& options) {
+    if (options.script && !options.headless) badUsage("--script goes with --headless");
+    if (options.replay && (options.record || options.script))
+        badUsage("--replay goes with neither --record nor --script");
+    if (options.verify && !(options.replay && options.headless))
+        badUsage("--verify goes with --headless --replay");
+    if (!options.shots.empty() && !(options.replay && options.headless))
+        badUsage("--shot-at goes with --headless --replay");
+    if (!options.pauseAt.empty() && !(options.replay && !options.headless))
+        badUsage("--pause-at goes with --replay in the window");
+}
+
+}  // namespace
+
+[[noreturn]] void badUsage(const std::string& why) {
+    std::cerr << "vt3: " << why << "\n"
+              << "Try 'vt3 --help'.\n";
+    std::exit(2);
+}
+
+// One branch an option (its help in `usage`); what goes with what is
+// checked once all are read.
+Options parseOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const auto value = [&]() -> std::string {
+            if (i + 1 >= argc) badUsage(arg + " needs a value");
+            return argv[++i];
+        };
+        if (arg == "--help") {
+            std::cout << usage;
+            std::exit(0);
+        } else if (arg == "--version") {
+            std::cout << "vt3 " << VT3_VERSION << "\n";
+            std::exit(0);
+        } else if (arg == "--data") {
+            options.data = value();
+        } else if (arg == "--levels") {
+            options.levels = value();
+        } else if (arg == "--home") {
+            options.home = value();
+        } else if (arg == "--script") {
+            options.script = value();
+        } else if (arg == "--clock") {
+            options.clock = parseClock(value());
+        } else if (arg == "--fullscreen") {
+            options.fullscreen = true;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--record") {
+            options.record = value();
+        } else if (arg == "--replay") {
+            options.replay = value();
+        } else if (arg == "--volume") {
+            const std::string text = value();
+            char* end = nullptr;
+            const long volume = std::strtol(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0' || volume < 0 || volume > 100)
+                badUsage("--volume wants a whole number from 0 to 100, not '" + text + "'");
+            options.volume = int(volume);
+        } else if (arg == "--verify") {
+            options.verify = true;
+        } else if (arg == "--pause-at") {
+            options.pauseAt.push_back(parseSeconds(arg, value()));
+        } else if (arg == "--shot-at") {
+            const double seconds = parseSeconds(arg, value());
+            options.shots.emplace_back(seconds, value());
+        } else {
+            badUsage("unknown option '" + arg + "'");
+        }
+    }
+    checkTogether(options);
+    if (options.record) checkFolderOf("the replay", *options.record);
+    for (const auto& [seconds, file] : options.shots) checkFolderOf("the picture", file);
+    return options;
+}
+
+}  // namespace vt3

@@ -1,0 +1,78 @@
+// The page's program: the shipped data at /data (read only) under the
+// user's files at /user (kept in the browser's storage). The program ends as
+// on the PC; the page then offers to start it again, with the game's state
+// zeroed as at a start. A page opened with a replay (--replay FILE, and
+// --verify to check it) plays that first.
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "assets/game_state.h"
+#include "host/web/web_host.h"
+#include "run/caption.h"
+#include "run/replay_run.h"
+#include "run/run.h"
+
+namespace fs = std::filesystem;
+using namespace vt3;
+
+namespace {
+
+const fs::path dataDir = "/data";
+
+// A replay in the page (its file put there by the page): watched at its
+// pace, or with `verify` checked in virtual time. The exit status, and what
+// the page says of it.
+std::pair<int, std::string> replayInPage(const fs::path& file, bool verify, Host& window) {
+    std::string why;
+    const std::optional<Replay> loaded = loadReplayOrSay(file, dataDir, std::nullopt, &why);
+    if (!loaded) return {2, "The replay cannot be played: " + why};
+    const Replay& replay = *loaded;
+    // In the page's memory, never among the player's own files.
+    const fs::path home = "/replay-home";
+    fs::remove_all(home);
+    fs::create_directories(home);
+    const RunSetup setup{dataDir, std::nullopt, home};
+    if (verify) {
+        const ReplayCheck check = checkReplay(replay, setup, true);
+        std::cout << check.report;
+        return {check.status, check.report};
+    }
+    const int status = watchReplay(replay, setup, window);
+    return {status,
+            status == 0 ? "The replay has ended." : "The replay did not follow its recording."};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::optional<fs::path> replayFile;
+    bool verify = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--replay" && i + 1 < argc) replayFile = argv[++i];
+        if (arg == "--verify") verify = true;
+    }
+    if (replayFile) {
+        std::unique_ptr<Host> host = openWebHost(playCaption);
+        std::pair<int, std::string> ended;
+        try {
+            ended = replayInPage(*replayFile, verify, *host);
+        } catch (const std::exception& e) {
+            std::cerr << "vt3: " << e.what() << std::endl;
+            ended = {1, std::string("The replay cannot be played: ") + e.what()};
+        }
+        waitForRestart(ended.first, ended.second);
+        game = GameState{};
+    }
+    for (;;) {
+        std::unique_ptr<Host> host = openWebHost(playCaption);
+        const int status = runOn(*host, {dataDir, std::nullopt, "/user", true}).status;
+        waitForRestart(status);
+        game = GameState{};
+    }
+}

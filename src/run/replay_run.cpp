@@ -1,0 +1,133 @@
+// Recording, checking and watching replays.
+#include "run/replay_run.h"
+
+#include <iostream>
+#include <limits>
+#include <utility>
+
+#include "assets/game_state.h"
+#include "assets/state_text.h"
+#include "replay/replay_recorder.h"
+
+namespace vt3 {
+
+const char* const replayProgramName = "vt3 " VT3_VERSION;
+
+namespace {
+
+// One line, whatever the message holds.
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return text;
+}
+
+// A replay plays on as its recording's host did: a run-time error in the
+// window waited for a key.
+RunSetup asRecorded(const Replay& replay, RunSetup setup) {
+    setup.keyAfterError = replay.host != "headless";
+    return setup;
+}
+
+}  // namespace
+
+RunResult recordRun(Host& host, const char* hostKind, const RunSetup& setup,
+                    const std::filesystem::path& file) {
+    ReplayRecorder recorder(replayProgramName, hostKind);
+    RunHooks hooks;
+    hooks.started = [&](Pc& pc) { recorder.watch(pc); };
+    hooks.ended = [&](Pc&, RunEnd how, const std::string& message) {
+        try {
+            writeReplay(file, recorder.finish(how, oneLine(message), endStateText(game)));
+        } catch (const std::exception& e) {
+            std::cerr << "vt3: " << e.what() << std::endl;
+        }
+    };
+    return runOn(host, setup, hooks);
+}
+
+std::optional<Replay> loadReplayOrSay(const std::filesystem::path& file,
+                                      const std::filesystem::path& dataDir,
+                                      const std::optional<std::filesystem::path>& levels,
+                                      std::string* why) {
+    try {
+        Replay replay = readReplay(file);
+        checkReplayData(replay, dataDir, levels);
+        return replay;
+    } catch (const ReplayError& e) {
+        std::cerr << "vt3: " << e.what() << std::endl;
+        if (why) *why = e.what();
+        return std::nullopt;
+    }
+}
+
+ReplayCheck checkReplay(const Replay& replay, const RunSetup& setup, bool verify,
+                        std::vector<double> stops, const ReplayStop& atStop) {
+    makeReplayHome(replay, setup.userDir);
+    ReplayHost host(replay);
+    return checkReplayOn(host, replay, setup, verify, std::move(stops), atStop);
+}
+
+ReplayCheck checkReplayOn(ReplayHost& host, const Replay& replay, const RunSetup& setup,
+                          bool verify, std::vector<double> stops, const ReplayStop& atStop) {
+    ReplayRecorder again(replayProgramName, replay.host.c_str());
+    Pc* pc = nullptr;
+    host.stopAt(std::move(stops), [&](double seconds) {
+        if (atStop) atStop(seconds, pc->picture(host.now()));
+    });
+    Replay replayed;
+    RunHooks hooks;
+    hooks.started = [&](Pc& p) {
+        pc = &p;
+        again.watch(p);
+    };
+    hooks.ended = [&](Pc&, RunEnd how, const std::string& message) {
+        replayed = again.finish(how, oneLine(message), endStateText(game));
+    };
+    const RunResult run = runOn(host, asRecorded(replay, setup), hooks);
+    ReplayCheck check;
+    check.end = run.end;
+    check.report = replayEndText(replayed.end);
+    const bool broke = run.end == RunEnd::Diverged || run.end == RunEnd::Failed;
+    if (!verify) {
+        check.status = broke ? 1 : 0;
+    } else if (const auto difference = replayDifference(replay, replayed)) {
+        check.report += "replay differs: " + *difference + "\n";
+        check.status = 1;
+    } else if (run.end == RunEnd::Failed) {
+        check.status = 1;
+    } else {
+        check.report += "replay verified\n";
+    }
+    return check;
+}
+
+int watchReplay(const Replay& replay, const RunSetup& setup, Host& window,
+                std::vector<double> pauseAt) {
+    makeReplayHome(replay, setup.userDir);
+    ReplayHost host(replay, &window);
+    host.onPaceChange([](const std::string& pace) {
+        std::cerr << "vt3: the replay " << (pace == "paused" ? "is paused" : "goes on " + pace)
+                  << std::endl;
+    });
+    host.stopAt(std::move(pauseAt), [](double seconds) {
+        std::cerr << "vt3: the replay is paused at " << seconds << " s (Space goes on)"
+                  << std::endl;
+    });
+    RunHooks hooks;
+    hooks.ended = [&](Pc&, RunEnd how, const std::string&) {
+        if (how == RunEnd::Stopped || how == RunEnd::Closed) return;
+        struct AnyKey : KeySink {
+            void keyPressed(const std::string&) override {}
+        } anyKey;
+        try {
+            window.present();
+            window.waitUntil(std::numeric_limits<double>::infinity(), Wait::Key, anyKey);
+        } catch (const ProgramExit&) {
+        }
+    };
+    const RunResult run = runOn(host, asRecorded(replay, setup), hooks);
+    return run.end == RunEnd::Diverged || run.end == RunEnd::Failed ? 1 : 0;
+}
+
+}  // namespace vt3
