@@ -1,23 +1,17 @@
-// The replay file: writing it, reading it back with a clear message for any
-// line that is not right, and checking it against the data it is run on.
+// The replay file: writing it, and checking it against the data it is run
+// on (replay_reader.cpp reads it back).
 #include "replay/replay.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <map>
-#include <sstream>
-#include <type_traits>
 
 #include "host/keys.h"
-#include "pc/cp437.h"
 #include "pc/drive.h"
 #include "pc/pc_clock.h"
 #include "replay/sha256.h"
@@ -25,14 +19,6 @@
 namespace vt3 {
 
 namespace {
-
-const char* const magic = "vt3-replay";
-
-bool isHex(std::string_view text, std::size_t digits) {
-    return text.size() == digits && std::all_of(text.begin(), text.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-           });
-}
 
 // Bytes as a quoted string: printable ASCII as it stands, the rest escaped.
 std::string quotedBytes(std::string_view bytes) {
@@ -64,132 +50,27 @@ std::string momentText(const PcMoment& at) {
            std::to_string(at.counts);
 }
 
-// One line of the file being read, split into words.
-class Line {
-public:
-    // `cutShort`: the file stops in this line, before its line end.
-    Line(int number, std::string_view text, bool cutShort)
-        : number_(number), text_(text), cutShort_(cutShort) {}
-
-    [[noreturn]] void fail(const std::string& why) const {
-        throw ReplayError("line " + std::to_string(number_) + ": " + why +
-                          (cutShort_ ? " (the file stops in this line: is it cut short?)" : ""));
-    }
-    int number() const { return number_; }
-    bool atEnd() {
-        skipBlanks();
-        return pos_ >= text_.size();
-    }
-    std::string_view word(const char* what) {
-        skipBlanks();
-        if (pos_ >= text_.size()) fail(std::string("it ends before its ") + what);
-        const std::size_t start = pos_;
-        while (pos_ < text_.size() && text_[pos_] != ' ' && text_[pos_] != '\t') ++pos_;
-        return text_.substr(start, pos_ - start);
-    }
-    std::string rest() {
-        skipBlanks();
-        std::string_view r = text_.substr(std::min(pos_, text_.size()));
-        pos_ = text_.size();
-        return std::string(r);
-    }
-    template <class Number>
-    Number number(const char* what) {
-        const std::string_view w = word(what);
-        Number value{};
-        const auto [end, error] = std::from_chars(w.data(), w.data() + w.size(), value);
-        bool negative = false;
-        if constexpr (std::is_signed_v<Number>) negative = value < 0;
-        if (error != std::errc() || end != w.data() + w.size() || negative) {
-            fail(std::string("its ") + what + " \"" + std::string(w) + "\" is not a whole number");
-        }
-        return value;
-    }
-    std::string digest(const char* what, std::size_t digits) {
-        const std::string_view w = word(what);
-        if (!isHex(w, digits)) {
-            fail(std::string("its ") + what + " \"" + std::string(w) + "\" is not " +
-                 std::to_string(digits) + " hexadecimal digits");
-        }
-        return std::string(w);
-    }
-    std::string quotedBytes(const char* what) {
-        skipBlanks();
-        if (pos_ >= text_.size() || text_[pos_] != '"')
-            fail(std::string("its ") + what + " should be in double quotes");
-        std::string out;
-        for (++pos_; pos_ < text_.size(); ++pos_) {
-            const char c = text_[pos_];
-            if (c == '"') {
-                ++pos_;
-                return out;
-            }
-            if (c != '\\') {
-                out += c;
-                continue;
-            }
-            if (++pos_ >= text_.size()) break;
-            switch (text_[pos_]) {
-                case '\\': out += '\\'; break;
-                case '"': out += '"'; break;
-                case 'r': out += '\r'; break;
-                case 'n': out += '\n'; break;
-                case 't': out += '\t'; break;
-                case 'x': {
-                    unsigned value = 0;
-                    const char* from = text_.data() + pos_ + 1;
-                    if (pos_ + 2 >= text_.size() ||
-                        std::from_chars(from, from + 2, value, 16).ptr != from + 2) {
-                        fail(std::string("its ") + what + " has a bad \\x escape");
-                    }
-                    out += static_cast<char>(value);
-                    pos_ += 2;
-                    break;
-                }
-                default: fail(std::string("its ") + what + " has an unknown escape");
-            }
-        }
-        fail(std::string("its ") + what + " has no closing quote");
-    }
-    void done() {
-        if (!atEnd()) fail("it has more than it should: \"" + rest() + "\"");
-    }
-
-private:
-    void skipBlanks() {
-        while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
-    }
-    int number_;
-    std::string_view text_;
-    bool cutShort_;
-    std::size_t pos_ = 0;
-};
-
-PcMoment readMoment(Line& line) {
-    PcMoment at;
-    at.serial = line.number<unsigned long long>("operation");
-    at.step = line.number<unsigned long long>("step");
-    at.counts = line.number<std::int64_t>("count");
-    return at;
-}
-
 // How a run ended, as the file names it.
 constexpr std::pair<RunEnd, std::string_view> runEndNames[] = {
     {RunEnd::Quit, "quit"},       {RunEnd::Error, "error"},       {RunEnd::Closed, "closed"},
     {RunEnd::Stopped, "stopped"}, {RunEnd::Diverged, "diverged"}, {RunEnd::Failed, "failed"},
 };
 
-std::string runEndName(RunEnd how) {
+}  // namespace
+
+std::string replayEndName(RunEnd how) {
     for (const auto& [end, name] : runEndNames)
         if (end == how) return std::string(name);
     return "failed";
 }
 
-std::optional<RunEnd> runEndOfName(std::string_view name) {
+std::optional<RunEnd> replayEndOfName(std::string_view name) {
     for (const auto& [end, known] : runEndNames)
         if (known == name) return end;
     return std::nullopt;
 }
+
+namespace {
 
 std::string readFileBytes(const std::filesystem::path& path, bool& ok) {
     std::ifstream in(path, std::ios::binary);
@@ -201,7 +82,8 @@ std::string readFileBytes(const std::filesystem::path& path, bool& ok) {
 
 std::string replayEndText(const ReplayEnd& end) {
     std::string text = "end " + momentText(end.at) + "\n";
-    text += "ended " + runEndName(end.how) + (end.message.empty() ? "" : " " + end.message) + "\n";
+    text +=
+        "ended " + replayEndName(end.how) + (end.message.empty() ? "" : " " + end.message) + "\n";
     text += "state " + end.state + "\n";
     text += "screen " + end.screen + "\n";
     text += "tones " + end.tones + "\n";
@@ -209,7 +91,7 @@ std::string replayEndText(const ReplayEnd& end) {
 }
 
 std::string replayText(const Replay& replay) {
-    std::string text = std::string(magic) + " " + std::to_string(replayVersion) + "\n";
+    std::string text = std::string(replayMagic) + " " + std::to_string(replayVersion) + "\n";
     text += "# One run of the game; docs/replay-format.md describes this file.\n";
     text += "program " + replay.program + "\n";
     text += "host " + replay.host + "\n";
@@ -236,148 +118,6 @@ std::string replayText(const Replay& replay) {
                 k.tonesCheck + "\n";
     }
     return text + replayEndText(replay.end);
-}
-
-Replay parseReplay(std::string_view text) {
-    Replay replay;
-    bool haveProgram = false, haveHost = false, haveClock = false;
-    int endLine = 0;
-    std::map<std::string, int> endParts;  // the end block's lines seen, and where
-    std::map<std::string, int> fileLines;
-    int number = 0;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t stop = text.find('\n', pos);
-        if (stop == std::string_view::npos) stop = text.size();
-        std::string_view raw = text.substr(pos, stop - pos);
-        const bool cutShort = stop == text.size();
-        pos = stop + 1;
-        ++number;
-        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-        Line line(number, raw, cutShort);
-        if (number == 1) {
-            if (line.atEnd() || line.word("name") != magic) {
-                line.fail(std::string("this is not a replay: its first line should be \"") + magic +
-                          " " + std::to_string(replayVersion) + "\"");
-            }
-            const int version = line.number<int>("version");
-            if (version != replayVersion) {
-                line.fail("the replay is of version " + std::to_string(version) +
-                          " of the format; this vt3 reads version " +
-                          std::to_string(replayVersion));
-            }
-            line.done();
-            continue;
-        }
-        if (line.atEnd() || raw[raw.find_first_not_of(" \t")] == '#') continue;
-        const std::string word(line.word("kind"));
-        if (endLine && word != "ended" && word != "state" && word != "screen" && word != "tones") {
-            line.fail("\"" + word + "\" after the end (line " + std::to_string(endLine) +
-                      "): only ended, state, screen and tones belong there");
-        }
-        if (word == "program" || word == "host") {
-            bool& have = word == "program" ? haveProgram : haveHost;
-            if (have) line.fail("a second " + word + " line");
-            have = true;
-            std::string value = line.rest();
-            if (value.empty()) line.fail("it names no " + word);
-            (word == "program" ? replay.program : replay.host) = std::move(value);
-        } else if (word == "clock") {
-            if (haveClock) line.fail("a second clock line");
-            haveClock = true;
-            replay.clock = line.number<std::int64_t>("count");
-            if (replay.clock >= PcClock::ticksPerDay * PcClock::countsPerTick) {
-                line.fail("the clock is past midnight");
-            }
-            line.done();
-        } else if (word == "data" || word == "home" || word == "missing") {
-            if (!replay.keys.empty()) line.fail("files come before the keys");
-            ReplayFile f;
-            f.line = number;
-            f.name = std::string(line.word("file name"));
-            if (!Drive::isFileName(f.name)) {
-                line.fail("\"" + f.name + "\" is not the name of a file of the game's directory");
-            }
-            if (word == "data") {
-                f.kind = ReplayFile::Kind::Data;
-                f.digest = line.digest("digest", 64);
-            } else if (word == "home") {
-                f.kind = ReplayFile::Kind::Home;
-                f.bytes = line.quotedBytes("contents");
-            } else {
-                f.kind = ReplayFile::Kind::Missing;
-            }
-            line.done();
-            if (const auto [at, added] = fileLines.emplace(f.name, number); !added) {
-                line.fail(f.name + " is already on line " + std::to_string(at->second));
-            }
-            replay.files.push_back(std::move(f));
-        } else if (word == "key") {
-            ReplayKey k;
-            k.line = number;
-            k.at = readMoment(line);
-            const std::string_view name = line.word("key");
-            k.key = keyOfName(name);
-            if (k.key.empty()) line.fail("\"" + std::string(name) + "\" is not a key");
-            k.screenCheck = line.digest("screen check", 8);
-            k.tonesCheck = line.digest("tones check", 8);
-            line.done();
-            if (!replay.keys.empty()) {
-                const ReplayKey& last = replay.keys.back();
-                if (k.at < last.at || k.at.counts < last.at.counts) {
-                    line.fail("this key comes before the one on line " + std::to_string(last.line));
-                }
-            }
-            replay.keys.push_back(std::move(k));
-        } else if (word == "end") {
-            endLine = number;
-            replay.end.line = number;
-            replay.end.at = readMoment(line);
-            line.done();
-        } else if (word == "ended" || word == "state" || word == "screen" || word == "tones") {
-            if (!endLine) line.fail("\"" + word + "\" before the end line");
-            if (const auto [at, added] = endParts.emplace(word, number); !added) {
-                line.fail("a second " + word + " line");
-            }
-            if (word == "ended") {
-                const std::string_view how = line.word("way of ending");
-                const std::optional<RunEnd> end = runEndOfName(how);
-                if (!end) line.fail("\"" + std::string(how) + "\" is not a way a run ends");
-                replay.end.how = *end;
-                replay.end.message = line.rest();
-            } else if (word == "state") {
-                replay.end.state = line.rest();
-            } else {
-                (word == "screen" ? replay.end.screen : replay.end.tones) =
-                    line.digest("digest", 64);
-                line.done();
-            }
-        } else {
-            line.fail("\"" + word + "\" is not a line of a replay");
-        }
-    }
-    if (number == 0) throw ReplayError("line 1: the file is empty");
-    const std::string last = "after line " + std::to_string(number);
-    if (!haveClock) throw ReplayError(last + ": the replay has no clock line");
-    if (!haveProgram) throw ReplayError(last + ": the replay has no program line");
-    if (!haveHost) throw ReplayError(last + ": the replay has no host line");
-    if (!endLine) {
-        throw ReplayError(last + ": the replay stops without its end (is it cut short?)");
-    }
-    for (const char* part : {"ended", "state", "screen", "tones"}) {
-        if (!endParts.count(part)) {
-            throw ReplayError(last + ": the end (line " + std::to_string(endLine) + ") has no " +
-                              part + " line (is it cut short?)");
-        }
-    }
-    for (const ReplayKey& k : replay.keys) {
-        if (replay.end.at < k.at || k.at.counts > replay.end.at.counts) {
-            throw ReplayError("line " + std::to_string(k.line) +
-                              ": this key comes after the end of the run (line " +
-                              std::to_string(endLine) + ")");
-        }
-    }
-    return replay;
 }
 
 Replay readReplay(const std::filesystem::path& path) {
@@ -486,7 +226,7 @@ std::optional<std::string> replayDifference(const Replay& recorded, const Replay
         return at + "the replay did not follow the recording: " + b.message;
     if (a.how != b.how || a.message != b.message) {
         const auto ended = [](const ReplayEnd& e) {
-            return runEndName(e.how) + (e.message.empty() ? "" : " (" + e.message + ")");
+            return replayEndName(e.how) + (e.message.empty() ? "" : " (" + e.message + ")");
         };
         return at + "the recording ended by " + ended(a) + ", the replay by " + ended(b);
     }

@@ -19,6 +19,8 @@
 namespace vt3 {
 
 constexpr int replayVersion = 1;
+// The first word of a replay file, before the version.
+constexpr std::string_view replayMagic = "vt3-replay";
 
 // A file the game read: from the game directory (its digest), from the
 // user's directory (its bytes), or not found at all.
@@ -82,6 +84,11 @@ void makeReplayHome(const Replay& replay, const std::filesystem::path& homeDir);
 // Where a run that replayed `recorded` parted from it, in words, or nullopt
 // when the two runs agree.
 std::optional<std::string> replayDifference(const Replay& recorded, const Replay& replayed);
+
+// How a run ended, as the file names it ("quit", "error"...), and back;
+// nullopt for a word that is none.
+std::string replayEndName(RunEnd how);
+std::optional<RunEnd> replayEndOfName(std::string_view name);
 
 // The lines that say where a run ended, as the file holds them.
 std::string replayEndText(const ReplayEnd& end);
