@@ -194,16 +194,6 @@ float themeOfFile(const fs::path& levelFile) {
     return level >= 1 && level <= lastLevel ? themeOfLevel(static_cast<float>(level)) : 1;
 }
 
-std::string cellText(Cell c) {
-    // Appended piece by piece: GCC 12 warns wrongly about "(" + std::string.
-    std::string text = "(";
-    text += std::to_string(c.column);
-    text += ',';
-    text += std::to_string(c.row);
-    text += ')';
-    return text;
-}
-
 LevelReport checkLevel(GamePc& pc, const std::string& name, const fs::path& file, float theme) {
     LevelReport report;
     report.name = name;
@@ -227,43 +217,18 @@ LevelReport checkLevel(GamePc& pc, const std::string& name, const fs::path& file
     }
     report.loaded = true;
     report.board = loaded.board;
-    if (loaded.ballStarts.empty()) {
-        problem("no-ball", "no BallStart cell: the game has no ball to move");
-        return report;
+    BoardCheck board = checkBoard(loaded.board);
+    // The start as the game itself set it while loading.
+    if (board.hasBall && !(board.start == loaded.start))
+        throw std::logic_error("the game and the level tool disagree on the ball's start");
+    report.hasBall = board.hasBall;
+    report.start = board.start;
+    report.solution = std::move(board.solution);
+    report.difficulty = std::move(board.difficulty);
+    for (const std::string& tag : board.tags) {
+        if (report.tags.empty() || report.tags.back() != tag) report.tags.push_back(tag);
     }
-    report.hasBall = true;
-    report.start = loaded.start;
-    if (loaded.ballStarts.size() > 1) {
-        std::string cells;
-        for (Cell c : loaded.ballStarts) {
-            cells += ' ';
-            cells += cellText(c);
-        }
-        problem("balls", std::to_string(loaded.ballStarts.size()) + " BallStart cells," + cells +
-                             ": the game starts the ball on the last, " + cellText(loaded.start));
-    }
-
-    report.solution = solve(report.board, report.start);
-    report.difficulty = measureDifficulty(report.solution);
-    const Solution& s = report.solution;
-    // One line per edge cell the ball can reach, naming the first move seen.
-    std::vector<Cell> edgeCells;
-    for (const SeenMove& m : s.edgeStops) {
-        if (std::find(edgeCells.begin(), edgeCells.end(), m.at) != edgeCells.end()) continue;
-        edgeCells.push_back(m.at);
-        problem("edge", "not enclosed: the ball reaches the edge of the board at " +
-                            cellText(m.at) + " (from " + cellText(m.from) + " going " +
-                            directionName(m.direction) + ")");
-    }
-    for (const SeenMove& m : s.endless) {
-        problem("endless", std::string("from ") + cellText(m.from) + " going " +
-                               directionName(m.direction) +
-                               " the portals send the ball round for ever (it passes " +
-                               cellText(m.at) + " again): the game would hang");
-    }
-    if (!s.solved)
-        problem("unsolvable",
-                "unsolvable: no moves take the ball into a goal without springing a trap");
+    report.problems.insert(report.problems.end(), board.problems.begin(), board.problems.end());
     return report;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "board_check.h"
 #include "host/picture.h"
 #include "solver.h"
 
@@ -73,8 +74,5 @@ LevelReport checkLevel(GamePc& pc, const std::string& name, const std::filesyste
 
 // One line per level, then the details of every level with problems.
 void printReports(std::ostream& out, const std::vector<LevelReport>& reports);
-
-// "(column,row)", counted from 0 as the game's state line does.
-std::string cellText(Cell c);
 
 }  // namespace vt3::levels
