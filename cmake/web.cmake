@@ -13,7 +13,7 @@ file(GLOB VT3_WEB_SOURCES CONFIGURE_DEPENDS src/host/web/*.cpp)
 list(REMOVE_ITEM VT3_WEB_SOURCES ${CMAKE_SOURCE_DIR}/src/host/web/wave_module.cpp)
 add_executable(vt3 src/page_main.cpp ${VT3_WEB_SOURCES})
 target_compile_definitions(vt3 PRIVATE VT3_VERSION="${PROJECT_VERSION}" VT3_HAVE_WEB=1)
-target_link_libraries(vt3 PRIVATE vt3run)
+target_link_libraries(vt3 PRIVATE vt3run vt3port)
 set(VT3_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/src/host/web/web_host.js)
 target_link_options(vt3 PRIVATE
   -fexceptions

@@ -20,6 +20,10 @@ const char* const usage =
     "  --levels DIR      play the level pack in DIR: its level files 1.lev to 22.lev\n"
     "                    in place of the game's, its tiles 1.gfx to 11.gfx, if any,\n"
     "                    over the game's; everything else stays the game's\n"
+    "  --level CODE      play the shared level of a level code (what follows '#'\n"
+    "                    in a level's link, or the whole link): the level alone,\n"
+    "                    with the game's lives; a damaged code or a level that\n"
+    "                    cannot be solved is refused (status 2)\n"
     "  --home DIR        where the game writes its files (speed.dat)\n"
     "  --fullscreen      start in fullscreen (Alt+Enter or F11 toggles it)\n"
     "  --headless        no window and no sound: run a script in virtual time\n"
@@ -73,6 +77,8 @@ void checkTogether(const Options& options) {
     if (options.script && !options.headless) badUsage("--script goes with --headless");
     if (options.replay && (options.record || options.script))
         badUsage("--replay goes with neither --record nor --script");
+    if (options.level && (options.levels || options.replay || options.record))
+        badUsage("--level goes with none of --levels, --replay and --record");
     if (options.verify && !(options.replay && options.headless))
         badUsage("--verify goes with --headless --replay");
     if (!options.shots.empty() && !(options.replay && options.headless))
@@ -109,6 +115,8 @@ Options parseOptions(int argc, char** argv) {
             options.data = value();
         } else if (arg == "--levels") {
             options.levels = value();
+        } else if (arg == "--level") {
+            options.level = value();
         } else if (arg == "--home") {
             options.home = value();
         } else if (arg == "--script") {

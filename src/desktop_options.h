@@ -11,6 +11,7 @@ namespace vt3 {
 
 struct Options {
     std::optional<std::filesystem::path> data, levels, home, script;
+    std::optional<std::string> level;  // a shared level's code
     bool fullscreen = false;
     bool headless = false;
     double clock = 12 * 3600;

@@ -17,6 +17,8 @@
 #include "host/headless/headless_host.h"
 #include "host/png.h"
 #include "pc/pc.h"
+#include "port/level_code.h"
+#include "port/shared_level.h"
 #include "run/caption.h"
 #include "run/data_dir.h"
 #include "run/replay_run.h"
@@ -64,6 +66,55 @@ int replayHeadless(const Options& options, const fs::path& dataDir) {
     return check.status;
 }
 
+// The level of a --level code, proved solvable, or nullopt after saying on
+// standard error why it cannot be played.
+std::optional<port::CodedLevel> readSharedLevel(const std::string& code) {
+    try {
+        const port::LevelCode read = port::decodeCode(code);
+        if (read.pack) {
+            std::cerr << "vt3: the code holds a pack of " << read.levels.size()
+                      << " levels, not one level: 'vt3-levels decode CODE DIR' writes them into "
+                         "DIR, and 'vt3 --levels DIR' plays them"
+                      << std::endl;
+            return std::nullopt;
+        }
+        const std::vector<std::string> problems = port::playProblems(read.levels.front());
+        if (!problems.empty()) {
+            std::cerr << "vt3: the shared level cannot be played:";
+            for (const std::string& p : problems) std::cerr << "\n  " << p;
+            std::cerr << std::endl;
+            return std::nullopt;
+        }
+        return read.levels.front();
+    } catch (const port::LevelCodeError& e) {
+        std::cerr << "vt3: " << e.what() << std::endl;
+        return std::nullopt;
+    }
+}
+
+// A shared level: level 1 of a pack of its own, played alone on the host;
+// says how it ended.
+struct SharedLevel {
+    port::CodedLevel level;
+    TemporaryDir pack{"vt3-level"};
+    explicit SharedLevel(const port::CodedLevel& l) : level(l) {
+        std::ofstream file(pack.path / "1.lev", std::ios::binary);
+        file << port::levelFileText(level);
+        if (!file.flush())
+            throw std::runtime_error("cannot write " + (pack.path / "1.lev").string());
+    }
+    int play(Host& host, RunSetup setup) {
+        setup.levels = pack.path;
+        port::LevelOutcome outcome = port::LevelOutcome::Playing;
+        port::SharedLevelHost shared(host, outcome);
+        const RunResult result =
+            runOn(shared, setup, {}, [&] { port::playSharedLevel(float(level.theme), outcome); });
+        if (outcome != port::LevelOutcome::Playing)
+            std::cout << "level " << port::outcomeName(outcome) << std::endl;
+        return result.status;
+    }
+};
+
 // The home for a run: --home, a fresh one for the headless runner, or the
 // user's own.
 fs::path userDirOf(const Options& options, std::unique_ptr<TemporaryDir>& scratch) {
@@ -94,6 +145,12 @@ int runDesktop(const Options& options) {
             badUsage("the level pack " + pack.string() + " is not a directory");
     }
     if (options.replay && options.headless) return replayHeadless(options, dataDir);
+    std::unique_ptr<SharedLevel> shared;
+    if (options.level) {
+        const std::optional<port::CodedLevel> level = readSharedLevel(*options.level);
+        if (!level) return 2;
+        shared = std::make_unique<SharedLevel>(*level);
+    }
 
     // The script is opened before anything is made on disk, so that a usage
     // error leaves nothing behind.
@@ -118,6 +175,7 @@ int runDesktop(const Options& options) {
         // A script does not wait for a key after a run-time error.
         setup.keyAfterError = false;
         if (options.record) return recordRun(host, "headless", setup, *options.record).status;
+        if (shared) return shared->play(host, setup);
         return runOn(host, setup).status;
     }
 
@@ -126,6 +184,12 @@ int runDesktop(const Options& options) {
     sdlOptions.fullscreen = options.fullscreen;
     sdlOptions.screenshotDir = setup.userDir;
     sdlOptions.caption = playCaption;
+    if (shared) {
+        const std::string& title = shared->level.title;
+        sdlOptions.caption = [title] {
+            return title.empty() ? std::string("a shared level") : "\"" + title + "\"";
+        };
+    }
     sdlOptions.volume = options.volume / 100.0;
     // For the start-up benchmark (scripts/bench).
     sdlOptions.exitAfterFirstFrame = std::getenv("VT3_EXIT_AFTER_FIRST_FRAME") != nullptr;
@@ -144,6 +208,7 @@ int runDesktop(const Options& options) {
     }
     setup.keyAfterError = true;
     if (options.record) return recordRun(*window, "window", setup, *options.record).status;
+    if (shared) return shared->play(*window, setup);
     return runOn(*window, setup).status;
 #else
     std::cerr << "vt3: this build has no window; use --headless\n";

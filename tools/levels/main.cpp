@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "host/png.h"
 #include "level_check.h"
+#include "port/level_code.h"
 #include "run/data_dir.h"
 #include "solver.h"
 
@@ -33,6 +35,17 @@ const char* const usage =
     "  render FILE OUT.png [--theme N]\n"
     "                         draw the level as the game does, as a 320 x 200 PNG\n"
     "                         (theme default: the game's theme for a file N.lev, else 1)\n"
+    "  encode [--theme N] [--title TEXT] [--unchecked] FILE|DIR\n"
+    "                         print the level code of a level file (the board as the\n"
+    "                         game reads it, the theme, a title of at most 40 printable\n"
+    "                         ASCII characters) or of a level pack (DIR/1.lev to N.lev);\n"
+    "                         it is what follows '#' in the level's link. A level that\n"
+    "                         check finds broken or unsolvable is refused (status 1)\n"
+    "                         unless --unchecked\n"
+    "  decode CODE [OUT]      write the level of a code as a level file OUT (default:\n"
+    "                         standard output), or a pack's levels into the folder OUT\n"
+    "                         as 1.lev to N.lev; its theme and title go to standard\n"
+    "                         error. A damaged code is refused (status 1)\n"
     "\n"
     "  --data DIR             where the sprites, screen.gfx and speed.dat are\n"
     "                         (default: the game's data directory)\n"
@@ -165,6 +178,146 @@ int render(const std::vector<std::string>& args, const fs::path& spriteDir) {
     return 0;
 }
 
+// Reads --theme N and --title TEXT from `args` (removing them).
+struct CodeOptions {
+    std::optional<float> theme;
+    std::string title;
+    bool unchecked = false;
+};
+
+CodeOptions codeOptions(std::vector<std::string>& args) {
+    CodeOptions o;
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--theme" || args[i] == "--title") {
+            if (i + 1 >= args.size()) badUsage(args[i] + " needs a value");
+            const std::string value = args[++i];
+            if (args[i - 1] == "--title") {
+                o.title = value;
+                continue;
+            }
+            char* end = nullptr;
+            const long n = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end || n < 1 || n > 11)
+                badUsage("--theme wants 1 to 11, not '" + value + "'");
+            o.theme = static_cast<float>(n);
+        } else if (args[i] == "--unchecked") {
+            o.unchecked = true;
+        } else {
+            rest.push_back(args[i]);
+        }
+    }
+    args = rest;
+    return o;
+}
+
+port::CodedLevel codedLevel(const LevelReport& r, float theme, const std::string& title) {
+    port::CodedLevel level;
+    for (int row = 0; row < Board::rows; ++row) {
+        for (int column = 0; column < Board::columns; ++column)
+            level.at(column, row) = r.board.at(column, row);
+    }
+    level.theme = static_cast<int>(theme);
+    level.title = title;
+    return level;
+}
+
+// The check's verdict on a level that is to go into a code: true when it
+// may, else its problems on standard error.
+bool fitForCode(const LevelReport& r, bool unchecked) {
+    if (!r.loaded) {
+        std::cerr << "vt3-levels: " << r.file.string() << ":";
+        for (const std::string& p : r.problems) std::cerr << "\n  " << p;
+        std::cerr << "\n";
+        return false;
+    }
+    if (r.ok() || unchecked) return true;
+    std::cerr << "vt3-levels: " << r.file.string() << " is not fit to share (--unchecked codes it "
+              << "all the same):";
+    for (const std::string& p : r.problems) std::cerr << "\n  " << p;
+    std::cerr << "\n";
+    return false;
+}
+
+int encode(std::vector<std::string> args, const fs::path& spriteDir) {
+    const CodeOptions o = codeOptions(args);
+    if (args.size() != 1) badUsage("encode takes one FILE or DIR");
+    const fs::path path = args[0];
+    std::error_code error;
+    if (fs::is_directory(path, error)) {
+        if (o.theme) badUsage("a pack's levels take the game's themes; --theme goes with a FILE");
+        GamePc pc(spriteDir, path);
+        std::vector<port::CodedLevel> levels;
+        for (int n = 1; n <= lastLevel; ++n) {
+            const fs::path file = path / (std::to_string(n) + ".lev");
+            if (!fs::exists(file, error)) break;
+            const LevelReport r =
+                checkLevel(pc, std::to_string(n), file, themeOfLevel(static_cast<float>(n)));
+            if (!fitForCode(r, o.unchecked)) return 1;
+            levels.push_back(codedLevel(r, 1, {}));
+        }
+        if (levels.empty()) {
+            std::cerr << "vt3-levels: no level pack in " << path.string() << ": no 1.lev\n";
+            return 1;
+        }
+        std::cout << port::encodePack(levels, o.title) << "\n";
+        return 0;
+    }
+    if (!fs::is_regular_file(path, error)) {
+        std::cerr << "vt3-levels: no file " << path.string() << "\n";
+        return 1;
+    }
+    GamePc pc(spriteDir);
+    const float theme = o.theme.value_or(themeOfFile(path));
+    const LevelReport r = checkLevel(pc, path.filename().string(), path, theme);
+    if (!fitForCode(r, o.unchecked)) return 1;
+    std::cout << port::encodeLevel(codedLevel(r, theme, o.title)) << "\n";
+    return 0;
+}
+
+void writeText(const fs::path& file, const std::string& text) {
+    std::error_code error;
+    if (fs::exists(file, error) && !fs::is_regular_file(file, error))
+        throw std::runtime_error(file.string() + " is there and is not a file");
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+int decode(const std::vector<std::string>& args) {
+    if (args.empty() || args.size() > 2) badUsage("decode takes CODE and perhaps OUT");
+    port::LevelCode code;
+    try {
+        code = port::decodeCode(args[0]);
+    } catch (const port::LevelCodeError& e) {
+        std::cerr << "vt3-levels: " << e.what() << "\n";
+        return 1;
+    }
+    if (code.pack) {
+        if (args.size() < 2) badUsage("a pack's code needs a folder OUT for its levels");
+        const fs::path dir = args[1];
+        fs::create_directories(dir);
+        for (std::size_t i = 0; i < code.levels.size(); ++i) {
+            const port::CodedLevel& level = code.levels[i];
+            writeText(dir / (std::to_string(i + 1) + ".lev"), port::levelFileText(level));
+            if (!level.title.empty())
+                std::cerr << "level " << i + 1 << ": \"" << level.title << "\"\n";
+        }
+        std::cerr << "a pack of " << code.levels.size() << " levels"
+                  << (code.title.empty() ? "" : ", \"" + code.title + "\"") << "\n";
+        return 0;
+    }
+    const port::CodedLevel& level = code.levels.front();
+    if (args.size() == 2)
+        writeText(args[1], port::levelFileText(level));
+    else
+        std::cout << port::levelFileText(level);
+    std::cerr << "theme " << level.theme << (level.title.empty() ? "" : ", \"" + level.title + "\"")
+              << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -198,6 +351,8 @@ int main(int argc, char** argv) {
         if (command == "check") return check(args, spriteDir, data.has_value());
         if (command == "solve") return solveCommand(args, spriteDir);
         if (command == "render") return render(args, spriteDir);
+        if (command == "encode") return encode(args, spriteDir);
+        if (command == "decode") return decode(args);
     } catch (const std::exception& e) {
         std::cerr << "vt3-levels: " << e.what() << "\n";
         return 1;

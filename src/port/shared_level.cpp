@@ -1,0 +1,79 @@
+// A shared level: checked by the level tool's rules, played by the game's.
+#include "port/shared_level.h"
+
+#include "assets/loader.h"
+#include "board_check.h"
+#include "pc/error.h"
+#include "pc/pc.h"
+#include "play/play.h"
+
+namespace vt3::port {
+
+namespace {
+
+// Thrown through the PC by the host once the level is solved.
+struct LevelSolved {};
+
+}  // namespace
+
+Board boardOf(const CodedLevel& level) {
+    Board board;
+    for (int row = 0; row < Board::rows; ++row) {
+        for (int column = 0; column < Board::columns; ++column)
+            board.at(column, row) = static_cast<TileCode>(level.at(column, row));
+    }
+    return board;
+}
+
+std::vector<std::string> playProblems(const CodedLevel& level) {
+    return levels::checkBoard(boardOf(level)).problems;
+}
+
+const char* outcomeName(LevelOutcome outcome) {
+    switch (outcome) {
+        case LevelOutcome::Playing: return "playing";
+        case LevelOutcome::Solved: return "solved";
+        case LevelOutcome::Lost: return "lost";
+        case LevelOutcome::GivenUp: return "given up";
+    }
+    return "playing";
+}
+
+void SharedLevelHost::endIfSolved() {
+    // The game moves to the next level's password screen once the goal is
+    // reached; that screen is never shown.
+    if (outcome_ == LevelOutcome::Playing && game.level > 1) {
+        outcome_ = LevelOutcome::Solved;
+        throw LevelSolved{};
+    }
+}
+
+void SharedLevelHost::poll(KeySink& keys) {
+    endIfSolved();
+    inner_.poll(keys);
+}
+
+void SharedLevelHost::waitUntil(double deadline, Wait kind, KeySink& keys) {
+    endIfSolved();
+    inner_.waitUntil(deadline, kind, keys);
+}
+
+void playSharedLevel(float theme, LevelOutcome& outcome) {
+    outcome = LevelOutcome::Playing;
+    seedRandom(clockSeconds());
+    runStartupLoader();
+    game.level = 1;
+    game.theme = theme;
+    try {
+        playGame();
+        // Escape gives up (the game shows its game-over screen first); the
+        // last life lost to a trap ends the level the same way. Game over
+        // gives the lives back, so the last key tells which it was.
+        outcome = game.lastKey == game.keyEscape ? LevelOutcome::GivenUp : LevelOutcome::Lost;
+    } catch (const LevelSolved&) {
+    }
+    closeAllFiles();
+    throw ProgramExit{0, false, "quit"};
+}
+
+}  // namespace vt3::port

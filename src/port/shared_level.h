@@ -1,0 +1,53 @@
+// A shared level (from a level code) played on its own: the game's start-up,
+// then the game's own play loop on that one level, with its theme and the
+// game's lives; the run ends when the level is solved, lost or given up.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "assets/game_state.h"
+#include "host/host.h"
+#include "port/level_code.h"
+
+namespace vt3::port {
+
+// The board the game reads from the level's file.
+Board boardOf(const CodedLevel& level);
+
+// What keeps a level from being played as a shared level, one sentence each
+// as the level tool says it (no ball, several, an edge the ball reaches, an
+// endless move, unsolvable); none for a level the tool proves solvable.
+std::vector<std::string> playProblems(const CodedLevel& level);
+
+enum class LevelOutcome { Playing, Solved, Lost, GivenUp };
+const char* outcomeName(LevelOutcome outcome);  // "solved", "lost", "given up"
+
+// Hands everything to `inner`, and ends the run (from the game's first
+// keyboard poll or wait after it) once the game has gone past level 1, where
+// the shared level is played.
+class SharedLevelHost : public Host {
+public:
+    SharedLevelHost(Host& inner, LevelOutcome& outcome) : inner_(inner), outcome_(outcome) {}
+    void attach(PcView& pc) override { inner_.attach(pc); }
+    double now() override { return inner_.now(); }
+    double startSecondsOfDay() override { return inner_.startSecondsOfDay(); }
+    void poll(KeySink& keys) override;
+    void waitUntil(double deadline, Wait kind, KeySink& keys) override;
+    void present() override { inner_.present(); }
+    void sound(const Sound& s) override { inner_.sound(s); }
+    void filesWritten() override { inner_.filesWritten(); }
+
+private:
+    void endIfSolved();
+    Host& inner_;
+    LevelOutcome& outcome_;
+};
+
+// The game's flow for a shared level, whose file is level 1 of the PC's
+// level pack: seeds the random generator, runs the start-up loader, shows
+// the level in `theme` and plays it. Ends the program (ProgramExit, status
+// 0) with `outcome` set, however the level ends.
+[[noreturn]] void playSharedLevel(float theme, LevelOutcome& outcome);
+
+}  // namespace vt3::port
