@@ -13,8 +13,8 @@
 // The solver and level checks are the level tool's; levels_test.cpp builds
 // their sources into this test binary, so only the headers are needed here.
 #include "level_check.h"
+#include "port/solver.h"
 #include "run_vt3.h"
-#include "solver.h"
 
 namespace vt3::levels_data_test {
 

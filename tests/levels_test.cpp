@@ -14,9 +14,9 @@
 // The tool's library parts, built into the tests here (the tool's main()
 // stays out).
 #include "level_check.h"
+#include "port/solver.h"
 #include "run/temporary_dir.h"
 #include "run_vt3.h"
-#include "solver.h"
 
 namespace vt3::levels_test {
 

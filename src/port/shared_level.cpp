@@ -2,10 +2,10 @@
 #include "port/shared_level.h"
 
 #include "assets/loader.h"
-#include "board_check.h"
 #include "pc/error.h"
 #include "pc/pc.h"
 #include "play/play.h"
+#include "port/board_check.h"
 
 namespace vt3::port {
 

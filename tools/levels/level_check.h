@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "board_check.h"
 #include "host/picture.h"
-#include "solver.h"
+#include "port/board_check.h"
+#include "port/solver.h"
 
 namespace vt3::levels {
 

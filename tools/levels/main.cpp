@@ -12,8 +12,8 @@
 #include "host/png.h"
 #include "level_check.h"
 #include "port/level_code.h"
+#include "port/solver.h"
 #include "run/data_dir.h"
-#include "solver.h"
 
 namespace fs = std::filesystem;
 using namespace vt3;

@@ -1,5 +1,5 @@
 // Checking a board: the ball's start, then the solver's search from it.
-#include "board_check.h"
+#include "port/board_check.h"
 
 #include <algorithm>
 

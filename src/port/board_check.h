@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "solver.h"
+#include "port/solver.h"
 
 namespace vt3::levels {
 

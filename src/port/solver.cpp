@@ -1,7 +1,7 @@
 // The solver: one move is a run of ballStep calls, the same steps that
 // moveBall takes, and the search is breadth first over resting cells. The
 // random player's presses are solved on the graph that search leaves.
-#include "solver.h"
+#include "port/solver.h"
 
 #include <algorithm>
 #include <array>
