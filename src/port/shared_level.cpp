@@ -73,7 +73,7 @@ void playSharedLevel(float theme, LevelOutcome& outcome) {
     } catch (const LevelSolved&) {
     }
     closeAllFiles();
-    throw ProgramExit{0, false, "quit"};
+    throw ProgramExit::quit();
 }
 
 }  // namespace vt3::port
