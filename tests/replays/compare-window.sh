@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Watches a replay in the real window under a virtual X server, pausing it at
-# three moments of the game's time, and compares what the window shows there
+# three moments of the game's time (played at 16 times its pace to get
+# there sooner), and compares what the window shows there
 # with the headless runner's picture at the same moments: the window's own
 # screenshot (F12, the PC's picture) must equal it byte for byte, and the
 # window's pixels, scaled back to 320 x 200, must be close to it (and far
@@ -31,6 +32,12 @@ mkdir "$scratch/home"
 game_pid=$!
 window=$(xdotool search --sync --class vt3 | head -n 1)
 xdotool windowfocus "$window"
+# The pauses are moments of the game's time: at 16 times the pace (four
+# presses of +, each doubling it) the replay reaches them sooner, and the
+# pictures there are the same.
+# (On a slow machine the first pause may come before the presses are
+# taken; the pace applies from there on.)
+xdotool key equal equal equal equal
 status=0
 distances=()
 for s in "${moments[@]}"; do
@@ -78,6 +85,10 @@ for s in "${moments[@]}"; do
     distances=()
     xdotool key space
 done
+if ! grep -q "goes on at 16x" "$scratch/log"; then
+    echo "the replay never went on at 16x after four presses of +"
+    status=1
+fi
 # Esc stops the replay, and the program ends.
 xdotool key Escape
 for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
