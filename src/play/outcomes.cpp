@@ -5,6 +5,7 @@
 
 #include "assets/game_state.h"
 #include "pc/numbers.h"
+#include "play/watch.h"
 #include "screens/ending.h"
 #include "screens/game_over.h"
 
@@ -45,6 +46,7 @@ bool loseLife() {
     }
     if (game.lives > 0) game.lives -= 1;
     if (game.lives == 0) {
+        tellLevelLeft(true);
         showGameOver();
         return false;
     }

@@ -6,6 +6,7 @@
 #include "assets/level.h"
 #include "play/movement.h"
 #include "play/outcomes.h"
+#include "play/watch.h"
 #include "screens/game_over.h"
 
 namespace vt3 {
@@ -32,6 +33,7 @@ std::string waitForKey() {
 void playGame() {
     for (;;) {
         loadLevel();
+        tellLevelStarted();
         // A level without a BallStart cell has no ball to roll.
         const bool hasBall = levelHasBall();
         bool nextLevel = false;
@@ -39,10 +41,12 @@ void playGame() {
             showStatusLine();
             const std::string key = waitForKey();
             if (key == game.keyEscape) {
+                tellLevelLeft(true);
                 showGameOver();
                 return;
             }
             if (key == "m") {
+                tellLevelLeft(false);
                 if (!completeLevel()) return;
                 nextLevel = true;
                 continue;
@@ -59,14 +63,18 @@ void playGame() {
             else
                 continue;
             if (!hasBall) continue;
-            switch (moveBall(d)) {
+            const MoveOutcome outcome = moveBall(d);
+            tellRolled(d, outcome);
+            switch (outcome) {
                 case Stopped: break;
                 case ReachedGoal:
+                    tellLevelLeft(false);
                     if (!completeLevel()) return;
                     nextLevel = true;
                     break;
                 case FellInTrap:
                     if (!loseLife()) return;
+                    tellBallBackAtStart();
                     break;
             }
         }
