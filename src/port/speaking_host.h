@@ -1,0 +1,51 @@
+// A host that tells the game in words: it hands everything to the host it
+// wraps, tells the narrator when the game waits for a key, and keeps the
+// inspector's keys from the game while a level is played (the game never
+// sees them, so a replay of the run holds none of them).
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "host/host.h"
+#include "port/narrator.h"
+
+namespace vt3 {
+
+class SpeakingHost : public Host {
+public:
+    // Key strings (as pollKey returns them) of the inspector's questions.
+    using InspectorKeys = std::map<std::string, Inspect>;
+    SpeakingHost(Host& inner, Narrator& narrator, InspectorKeys keys);
+
+    // i j k l move the cursor, r c b s h ask for a row, a column, the ball,
+    // the status, the keys.
+    static InspectorKeys defaultKeys();
+    // "Inspector keys: i up, k down, ..." for Inspect::Help.
+    static std::string helpWords(const InspectorKeys& keys);
+
+    void attach(PcView& pc) override;
+    double now() override { return inner_.now(); }
+    double startSecondsOfDay() override { return inner_.startSecondsOfDay(); }
+    void poll(KeySink& keys) override;
+    void waitUntil(double deadline, Wait kind, KeySink& keys) override;
+    void present() override { inner_.present(); }
+    void sound(const Sound& s) override { inner_.sound(s); }
+    void filesWritten() override { inner_.filesWritten(); }
+
+private:
+    struct Filter : KeySink {
+        SpeakingHost* host = nullptr;
+        KeySink* to = nullptr;
+        bool passed = false;
+        bool kept = false;
+        void keyPressed(const std::string& key) override;
+    };
+
+    Host& inner_;
+    Narrator& narrator_;
+    InspectorKeys keys_;
+    PcView* pc_ = nullptr;
+};
+
+}  // namespace vt3

@@ -1,0 +1,126 @@
+// The game in words: what the narrator says of a screen, of each move and
+// of the inspector's cells, rows and columns, on a small level with a trap.
+#include "port/narrator.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "assets/game_state.h"
+#include "assets/loader.h"
+#include "host/keys.h"
+#include "pc/drive.h"
+#include "pc/pc.h"
+#include "play/play.h"
+#include "play/watch.h"
+#include "player_host.h"
+#include "port/speaking_host.h"
+#include "run/temporary_dir.h"
+
+namespace vt3::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Narrator, ScreenWordsLeaveOutThePicturesCellsAndBlankRuns) {
+    const std::string screen =
+        "\xc2\xa4\xc2\xa4 Dast Pelvar   presents..\n"
+        "\xc2\xa4\xc2\xa4\xc2\xa4\n"
+        "\n"
+        "  \xe2\x97\x84 300 \xe2\x96\xba\n"
+        "\xc2\xa4\xc2\xa4[S]tart Game    \xc2\xa4\xc2\xa4\n";
+    EXPECT_EQ(screenWords(screen),
+              (std::vector<std::string>{"Dast Pelvar presents..", "\xe2\x97\x84 300 \xe2\x96\xba",
+                                        "[S]tart Game"}));
+}
+
+TEST(Narrator, EveryCellHasItsWordsAndAnUnsprungTrapIsFloor) {
+    struct Case {
+        TileCode code;
+        bool sprung;
+        const char* words;
+    };
+    const Case cases[] = {
+        {Empty, false, "open"},
+        {BallStart, false, "open"},
+        {HiddenTrap, false, "open"},
+        {HiddenTrap, true, "trap"},
+        {Wall, false, "wall"},
+        {GoalUp, false, "goal opening up"},
+        {GoalDown, false, "goal opening down"},
+        {GoalLeft, false, "goal opening left"},
+        {GoalRight, false, "goal opening right"},
+        {Portal, false, "portal"},
+        {FunnelUp, false, "funnel leading up"},
+        {FunnelDown, false, "funnel leading down"},
+        {FunnelLeft, false, "funnel leading left"},
+        {FunnelRight, false, "funnel leading right"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(cellWords(c.code, c.sprung), c.words) << int(c.code);
+}
+
+// Plays level 1 of a pack holding `level` with `keys` (named keys or
+// characters), one each turn, and returns every line said.
+std::vector<std::string> heard(const std::string& level, const std::vector<std::string>& keys) {
+    TemporaryDir scratch("vt3-narrator-test");
+    fs::create_directories(scratch.path / "user");
+    fs::create_directories(scratch.path / "pack");
+    fs::copy_file(fs::path(VT3_TESTS_DIR) / "fixtures" / "levels" / level,
+                  scratch.path / "pack" / "1.lev");
+    std::vector<std::string> lines;
+    PlayerHost inner;
+    std::size_t next = 0;
+    inner.turn = [&]() -> std::vector<std::string> {
+        if (next == keys.size()) return {};
+        const std::string& key = keys[next++];
+        const std::string named = namedKey(key);
+        return {named.empty() ? key : named};
+    };
+    Narrator narrator([&](const std::string& line) { lines.push_back(line); });
+    SpeakingHost host(inner, narrator, SpeakingHost::defaultKeys());
+    Pc pc(host, VT3_SOURCE_DATA_DIR, scratch.path / "user");
+    pc.drive().setLevelPack(scratch.path / "pack");
+    Pc::setCurrent(&pc);
+    game = GameState{};
+    addPlayWatcher(narrator);
+    runStartupLoader();
+    try {
+        playGame();
+    } catch (const PlayerDone&) {
+    }
+    removePlayWatcher(narrator);
+    Pc::setCurrent(nullptr);
+    return lines;
+}
+
+TEST(Narrator, TellsTheBoardTheMovesAndATrapOnlyOnceSprung) {
+    const std::vector<std::string> lines =
+        heard("trap_crossed.lev", {"r", "right", "r", "j", "i", "c", "l", "b", "s", "down", "esc"});
+    const std::vector<std::string> expected = {
+        "Level 1, 5 lives. The ball is at column 3, row 10. Up: wall next to it; down: wall "
+        "after 8 open cells; left: wall after 1 open cell; right: wall after 26 open cells.",
+        // The trap at column 6 is floor until it springs.
+        "Row 10: wall 1, open 2, ball 3, open 4 to 29, wall 30.",
+        "Rolled right: the ball fell into a hidden trap at column 6, row 10.",
+        "4 lives left. Back at the start. The ball is at column 3, row 10. Up: wall next to it; "
+        "down: wall after 8 open cells; left: wall after 1 open cell; right: trap after 2 open "
+        "cells.",
+        "Row 10: wall 1, open 2, ball 3, open 4 to 5, trap 6, open 7 to 29, wall 30.",
+        "Column 2, row 10: open.",
+        "Column 2, row 9: wall.",
+        "Column 2: wall 1, open 2 to 8, wall 9, open 10 to 18, wall 19.",
+        "Column 3, row 9: wall.",
+        "The ball is at column 3, row 10. Up: wall next to it; down: wall after 8 open cells; "
+        "left: wall after 1 open cell; right: trap after 2 open cells.",
+        "Level 1, 4 lives.",
+        "Rolled down. The ball is at column 3, row 18. Up: wall after 8 open cells; down: wall "
+        "next to it; left: wall after 1 open cell; right: wall after 26 open cells.",
+        "Game over.",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+}  // namespace
+}  // namespace vt3::test
