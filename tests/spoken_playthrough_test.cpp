@@ -21,10 +21,10 @@
 #include "play/watch.h"
 #include "player_host.h"
 #include "port/narrator.h"
+#include "port/solver.h"
 #include "port/speaking_host.h"
 #include "run/temporary_dir.h"
 #include "screens/title.h"
-#include "solver.h"
 
 namespace vt3::test {
 namespace {
