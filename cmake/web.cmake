@@ -22,9 +22,8 @@ target_link_options(vt3 PRIVATE
   -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH
   -sENVIRONMENT=web
-  -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,addRunDependency,removeRunDependency]
-  -sINCOMING_MODULE_JS_API=[arguments,preRun,print,printErr,canvas,locateFile,onAbort]
-  -lidbfs.js
+  -sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency]
+  -sINCOMING_MODULE_JS_API=[arguments,preRun,print,printErr,canvas,locateFile,onAbort,instantiateWasm]
   --js-library ${VT3_WEB_LIBRARY})
 set_property(TARGET vt3 APPEND PROPERTY LINK_DEPENDS ${VT3_WEB_LIBRARY})
 

@@ -13,9 +13,11 @@
 
 #include "assets/game_state.h"
 #include "host/web/web_host.h"
+#include "pc/error.h"
 #include "run/caption.h"
 #include "run/replay_run.h"
 #include "run/run.h"
+#include "screens/title.h"
 
 namespace fs = std::filesystem;
 using namespace vt3;
@@ -47,6 +49,16 @@ std::pair<int, std::string> replayInPage(const fs::path& file, bool verify, Host
             status == 0 ? "The replay has ended." : "The replay did not follow its recording."};
 }
 
+// The page was hidden, and may be closed without another word: what a closed
+// window saves, saved now (the game goes on).
+void saveAsIfClosed() {
+    try {
+        saveSpeedAsQuitting();
+    } catch (const RuntimeError& e) {
+        std::cerr << "vt3: " << e.what() << hostDetail(e) << std::endl;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,7 +82,7 @@ int main(int argc, char** argv) {
         game = GameState{};
     }
     for (;;) {
-        std::unique_ptr<Host> host = openWebHost(playCaption);
+        std::unique_ptr<Host> host = openWebHost(playCaption, saveAsIfClosed);
         const int status = runOn(*host, {dataDir, std::nullopt, "/user", true}).status;
         waitForRestart(status);
         game = GameState{};

@@ -1,76 +1,320 @@
 // The page around the game: the canvas and its scaling, keys, touches and the
-// phone's keyboard, the speaker's audio thread, the game's files, and the
-// offer to start again. The compiled game calls in through Module.vt3
+// phone's keyboard, the speaker's audio thread, the game's files and the
+// player's own, what the page says when something fails, and the offer to
+// start again. The compiled game calls in through Module.vt3
 // (src/host/web/web_host.js); nothing here calls into compiled code.
+//
+// Sections, top to bottom: settings (what the page keeps between visits),
+// lines the page says, failures, the downloads, the player's files, keys,
+// touch and the on-screen keys, the picture, fullscreen, the speaker,
+// replays, the end and starting again, what the compiled host calls, and the
+// start. A page option is one entry of `settings` and one button made with
+// addControl().
 'use strict';
 (function () {
-  const canvas = document.getElementById('screen');
-  const pad = document.getElementById('pad');
-  const typing = document.getElementById('typing');
-  const endedBox = document.getElementById('ended');
+  const $ = (id) => document.getElementById(id);
+  const root = document.documentElement;
+  const canvas = $('screen');
+  const stage = $('stage');
+  const typing = $('typing');
   const context = canvas.getContext('2d', {alpha: false});
 
-  // Everything the page loads, fetched at once; nothing is fetched later.
-  const fetched = (name, kind) => fetch(name).then((r) => {
-    if (!r.ok) throw new Error(name + ': ' + r.status);
-    return r[kind]();
+  // --- settings: small values kept for the page's address -----------------------
+  // A browser that blocks site data throws at the first touch of
+  // localStorage; the game plays on, and the page says once that nothing is
+  // kept. settings.get(name, fallback) and settings.set(name, value) never throw.
+  const settings = (() => {
+    let store = null;
+    try {
+      store = window.localStorage;
+      store.setItem('vt3-probe', '1');
+      store.removeItem('vt3-probe');
+    } catch (e) {
+      store = null;
+    }
+    return {
+      kept: store !== null,
+      get(name, fallback = null) {
+        try {
+          const value = store && store.getItem('vt3-' + name);
+          return value === null || value === undefined ? fallback : value;
+        } catch (e) {
+          return fallback;
+        }
+      },
+      set(name, value) {
+        try {
+          if (store) store.setItem('vt3-' + name, String(value));
+        } catch (e) {
+          // Full, or taken away meanwhile: the setting lasts this visit.
+        }
+      },
+    };
+  })();
+
+  // --- lines the page says ---------------------------------------------------------
+  // One short line under (or beside) the picture: things the player should
+  // know once, each said at most once per visit.
+  const noticeLine = $('notice');
+  const said = new Set();
+  function notice(text, {once = text, seconds = 0} = {}) {
+    if (said.has(once)) return;
+    said.add(once);
+    noticeLine.textContent = text;
+    layout();
+    if (seconds) setTimeout(() => { if (noticeLine.textContent === text) clearNotice(); }, seconds * 1000);
+  }
+  function clearNotice() {
+    if (!noticeLine.textContent) return;
+    noticeLine.textContent = '';
+    layout();
+  }
+  const notKept = 'This browser keeps nothing for this page: the game plays, but its speed and ' +
+                  'settings will not be kept.';
+
+  // --- failures ------------------------------------------------------------------
+  // What failed, in the player's words, over the page, with what can be done:
+  // try again (reload), or the normal game when a replay could not be played.
+  const endedBox = $('ended');
+  const againButton = $('again');
+  const normalButton = $('normal');
+  let failed = null;  // what the page said when the game cannot run (or go on)
+  const errors = [];  // everything that went wrong, for tests and the curious
+  function fail(text, {retry = true, normalGame = false, detail = ''} = {}) {
+    if (failed) return;
+    failed = text;
+    if (detail) errors.push(detail);
+    running = false;
+    $('loading').classList.add('done');
+    $('ended-text').textContent = text;
+    againButton.textContent = 'Try again';
+    againButton.hidden = !retry;
+    normalButton.hidden = !normalGame;
+    endedBox.classList.add('shown');
+    (retry ? againButton : normalButton).focus();
+  }
+  function playNormalGame() { location.href = location.pathname; }
+  normalButton.addEventListener('click', playNormalGame);
+  // A promise nobody waited on (the compiled runtime's, after it gave up):
+  // said in the page, not left in the console.
+  window.addEventListener('unhandledrejection', (e) => {
+    e.preventDefault();
+    const why = String(e.reason && e.reason.message || e.reason);
+    console.warn('vt3: ' + why);
+    if (e.reason instanceof DownloadError) fail(downloadFailed(e.reason), {detail: why});
+    else if (!started) fail('The game could not be started.\n' + why, {detail: why});
   });
-  const dataPack = fetched('data.pak', 'arrayBuffer');
+
+  // --- the downloads -----------------------------------------------------------
+  // Everything the page needs at the start, fetched at once; a feature that
+  // needs more fetches it when it is opened.
+  class DownloadError extends Error {}
+  class ReplayError extends Error {}
+  const lost = (name) => (e) => {
+    throw new DownloadError(name + ': ' + (navigator.onLine === false ? 'the browser is offline' : e.message));
+  };
+  function download(name) {
+    return fetch(name).then((r) => {
+      if (!r.ok) throw new DownloadError(name + ': the server answered ' + r.status);
+      return r;
+    }, lost(name));
+  }
+  const dataPack = download('data.pak').then((r) => r.arrayBuffer().catch(lost('data.pak')));
+  // The game's code, counted as it comes for the loading bar (and compiled
+  // as it comes, see instantiateWasm).
+  const gameCode = download('vt3.wasm').then((r) => {
+    const bar = $('loading-bar');
+    const total = r.headers.get('Content-Encoding') ? 0 : Number(r.headers.get('Content-Length')) || 0;
+    if (!r.body || !total || !window.TransformStream) return r;
+    bar.max = total;
+    let got = 0;
+    const counted = r.body.pipeThrough(new TransformStream({transform(chunk, into) {
+      got += chunk.length;
+      bar.value = Math.min(got, total);
+      into.enqueue(chunk);
+    }}));
+    return new Response(counted, {headers: {'Content-Type': 'application/wasm'}});
+  });
+  // Failures are said where the files are used, below.
+  dataPack.catch(() => {});
+  gameCode.catch(() => {});
   // index.html?replay=FILE plays the replay FILE of this site (and with
   // &verify checks it: played in no time, then compared with its recording).
   const params = new URLSearchParams(location.search);
   const replay = params.has('replay') ? (() => {
     const url = new URL(params.get('replay'), location.href);
     const name = (url.pathname.split('/').pop() || 'replay').replace(/[^A-Za-z0-9._-]/g, '_');
-    return {
-      name,
-      verify: params.has('verify'),
-      bytes: url.origin === location.origin ? fetched(url.href, 'arrayBuffer')
-        : Promise.reject(new Error('a replay from another site: ' + url.origin)),
-    };
+    const bytes = url.origin !== location.origin
+      ? Promise.reject(new ReplayError('The replay ' + url.href + ' is on another site; the page ' +
+                                       'plays only replays of its own site.'))
+      : fetch(url.href).then((r) => {
+        if (r.status === 404) throw new ReplayError('The replay ' + name + ' was not found on this site.');
+        if (!r.ok) throw new ReplayError('The replay ' + name + ' could not be downloaded: the server answered ' + r.status + '.');
+        return r.arrayBuffer();
+      }, () => { throw new ReplayError('The replay ' + name + ' could not be downloaded.'); });
+    bytes.catch(() => {});  // said when the files are put in place
+    return {name, verify: params.has('verify'), bytes};
   })() : null;
-  const speakerSource = fetched('speaker.js', 'text');
-  const waveModule = fetched('wave.wasm', 'arrayBuffer');
+  let replayWatched = !!(replay && !replay.verify);  // until it ends
+  const speakerSource = fetch('speaker.js').then((r) => r.ok ? r.text() : Promise.reject(new Error(r.status)));
+  const waveModule = fetch('wave.wasm').then((r) => r.ok ? r.arrayBuffer() : Promise.reject(new Error(r.status)));
+  speakerSource.catch(() => {});
+  waveModule.catch(() => {});
+
+  // --- the player's files ---------------------------------------------------------
+  // The game's own writes (speed.dat) go to /user, which the browser keeps in
+  // IndexedDB (in the layout earlier versions of the page used, so nothing is
+  // lost). A tab writes only the files it changed since it last read or wrote
+  // them, so two tabs do not undo each other; a database closed under the
+  // page (site data cleared) is opened again.
+  const userFiles = (() => {
+    const dbName = '/user', storeName = 'FILE_DATA', folder = '/user/';
+    let db = null;
+    let usable = true;
+    const known = new Map();  // name -> the bytes this tab last read or wrote
+    function open() {
+      if (db) return Promise.resolve(db);
+      return new Promise((ok, no) => {
+        const request = indexedDB.open(dbName, 21);
+        request.onupgradeneeded = () => {
+          const d = request.result;
+          if (!d.objectStoreNames.contains(storeName)) {
+            d.createObjectStore(storeName).createIndex('timestamp', 'timestamp', {unique: false});
+          }
+        };
+        request.onsuccess = () => {
+          const d = request.result;
+          const forget = () => { if (db === d) db = null; };
+          d.onclose = forget;
+          d.onversionchange = () => { d.close(); forget(); };
+          db = d;
+          ok(d);
+        };
+        request.onerror = () => no(request.error);
+        request.onblocked = () => no(new Error('the database is held by another tab'));
+      });
+    }
+    const sameBytes = (a, b) => a && b && a.length === b.length && a.every((x, i) => x === b[i]);
+    function writeAll(changed) {
+      return open().then((d) => new Promise((ok, no) => {
+        const t = d.transaction(storeName, 'readwrite');
+        const store = t.objectStore(storeName);
+        const now = new Date();
+        store.put({timestamp: now, mode: 0o40777}, folder.slice(0, -1));
+        for (const [name, bytes] of changed) store.put({timestamp: now, mode: 0o100666, contents: bytes}, folder + name);
+        t.oncomplete = ok;
+        t.onerror = t.onabort = () => no(t.error || new Error('the write was given up'));
+      }));
+    }
+    return {
+      get usable() { return usable; },
+      // The kept files as [name, bytes]; `shipped` are the game's own files,
+      // which a kept file of the same name hides.
+      load(shipped) {
+        for (const [name, bytes] of shipped) known.set(name, bytes);
+        let opening;
+        try {
+          opening = open();
+        } catch (e) {
+          opening = Promise.reject(e);
+        }
+        return opening.then((d) => new Promise((ok, no) => {
+          const files = [];
+          const request = d.transaction(storeName).objectStore(storeName).openCursor();
+          request.onsuccess = () => {
+            const cursor = request.result;
+            if (!cursor) { ok(files); return; }
+            const key = String(cursor.key), value = cursor.value;
+            if (key.startsWith(folder) && value && value.contents && !key.slice(folder.length).includes('/')) {
+              const name = key.slice(folder.length), bytes = new Uint8Array(value.contents);
+              known.set(name, bytes);
+              files.push([name, bytes]);
+            }
+            cursor.continue();
+          };
+          request.onerror = () => no(request.error);
+        })).catch((e) => {
+          usable = false;
+          console.warn('vt3: the browser keeps no files here: ' + e);
+          notice(notKept, {once: 'kept'});
+          return [];
+        });
+      },
+      // Saves what changed in the FS folder; resolves when it is kept (or
+      // cannot be).
+      save(FS) {
+        if (!usable) return Promise.resolve();
+        const changed = [];
+        for (const name of FS.readdir(folder)) {
+          if (name === '.' || name === '..') continue;
+          const path = folder + name;
+          if (!FS.isFile(FS.stat(path).mode)) continue;
+          const bytes = FS.readFile(path);
+          if (!sameBytes(known.get(name), bytes)) changed.push([name, bytes]);
+        }
+        if (!changed.length) return Promise.resolve();
+        // Once more on a new connection when the old one was closed under us.
+        return writeAll(changed).catch(() => { db = null; return writeAll(changed); }).then(() => {
+          for (const [name, bytes] of changed) known.set(name, bytes);
+          ++saves;
+        }, (e) => {
+          console.warn('vt3: cannot save the files in the browser: ' + e);
+          notice('This browser did not keep the game\'s files: the speed will not be kept.', {once: 'save'});
+        });
+      },
+    };
+  })();
+  let saves = 0;  // how many saves wrote something
 
   // --- keys ---------------------------------------------------------------
   const keys = [];
   let wakeOnKey = null;  // wakes the game's wait for a key
   let restSince = null;  // the game has been polling for keys, drawing nothing, since
   let running = true;    // the program has not ended
+  let started = false;   // the program has started
 
   function press(name) {
     if (!running) return;
     startAudio();
     keys.push(name);
     restSince = null;
-    if (wakeOnKey) {
-      const wake = wakeOnKey;
-      wakeOnKey = null;
-      // Later, never inside this event: the game may run for a while.
-      queueMicrotask(wake);
-    }
+    wakeForKey();
+  }
+  function wakeForKey() {
+    if (!wakeOnKey) return;
+    const wake = wakeOnKey;
+    wakeOnKey = null;
+    // Later, never inside this event: the game may run for a while.
+    queueMicrotask(wake);
   }
 
+  // A key that types no character, by the names the host knows. Tab is not
+  // among them: it moves between the page's buttons.
   const named = {
     ArrowUp: 'up', ArrowDown: 'down', ArrowLeft: 'left', ArrowRight: 'right', Home: 'home',
     End: 'end', PageUp: 'pgup', PageDown: 'pgdn', Insert: 'ins', Delete: 'del', Escape: 'esc',
-    Enter: 'enter', Backspace: 'backspace', Tab: 'tab', F1: 'f1', F2: 'f2', F3: 'f3', F4: 'f4',
-    F5: 'f5', F6: 'f6', F7: 'f7', F8: 'f8', F9: 'f9', F10: 'f10',
+    Enter: 'enter', Backspace: 'backspace', F1: 'f1', F2: 'f2', F3: 'f3', F4: 'f4',
+    F5: 'f5', F6: 'f6', F7: 'f7', F8: 'f8', F10: 'f10',
   };
+  // The port's own keys, as on the desktop.
+  const pageKeys = {F9: () => toggleMute(), AudioVolumeMute: () => toggleMute(),
+                    F11: () => toggleFullscreen(), F12: () => screenshot()};
 
   window.addEventListener('keydown', (e) => {
-    if (e.key === 'F11' || (e.key === 'Enter' && e.altKey)) {
+    const own = pageKeys[e.key] || (e.key === 'Enter' && e.altKey ? pageKeys.F11 : null);
+    if (own) {
       e.preventDefault();
-      if (!e.repeat) toggleFullscreen();
+      if (!e.repeat) own();
       return;
     }
-    if (e.key === 'F12') {
-      e.preventDefault();
-      if (!e.repeat) screenshot();
-      return;
-    }
+    if (e.key === 'Tab') return;
+    // A focused button takes Enter and Space itself.
+    if (e.target instanceof HTMLButtonElement && (e.key === 'Enter' || e.key === ' ')) return;
     if (!running) {
-      if (e.key === 'Enter' || e.key === ' ') { e.preventDefault(); restart(); }
+      if ((e.key === 'Enter' || e.key === ' ') && !againButton.hidden) {
+        e.preventDefault();
+        restart();
+      }
       return;
     }
     if (e.ctrlKey || e.metaKey || e.altKey) return;  // the browser's own shortcuts
@@ -94,27 +338,37 @@
     resetTyping();
   });
 
-  // --- touch: a swipe on the screen is an arrow, a tap is Enter ------------
+  // --- touch: a swipe anywhere but on a button is an arrow, a tap is Enter ------
   let touchStart = null;
+  const touchTip = 'Swipe to roll the ball, tap to go on; the buttons are the game\'s keys.';
   function useTouch() {
-    if (document.body.classList.contains('touch')) return;
-    document.body.classList.add('touch');
+    if (root.classList.contains('touch')) return;
+    root.classList.add('touch');
+    showPad();
     layout();
+    if (!settings.get('touch-tip')) {
+      settings.set('touch-tip', '1');
+      notice(touchTip, {seconds: 12});
+    }
   }
-  canvas.addEventListener('touchstart', (e) => {
+  const onControl = (e) => e.target instanceof Element && e.target.closest('button, #ended, input');
+  document.addEventListener('touchstart', (e) => {
     useTouch();
+    if (onControl(e)) return;
     e.preventDefault();
     const t = e.changedTouches[0];
     touchStart = {x: t.clientX, y: t.clientY};
   }, {passive: false});
-  canvas.addEventListener('touchmove', (e) => e.preventDefault(), {passive: false});
-  canvas.addEventListener('touchend', (e) => {
-    e.preventDefault();
+  // No scrolling, no pull to refresh, no zoom from a swipe.
+  document.addEventListener('touchmove', (e) => { if (!onControl(e)) e.preventDefault(); }, {passive: false});
+  document.addEventListener('touchend', (e) => {
     if (!touchStart) return;
+    e.preventDefault();
     const t = e.changedTouches[0];
     const dx = t.clientX - touchStart.x, dy = t.clientY - touchStart.y;
     touchStart = null;
-    const reach = Math.max(16, canvas.clientWidth / 20);
+    if (noticeLine.textContent === touchTip) clearNotice();
+    const reach = Math.max(16, Math.min(innerWidth, innerHeight) / 20);
     if (Math.abs(dx) < reach && Math.abs(dy) < reach) {
       if (typingNow) showKeyboard();
       press('enter');
@@ -124,53 +378,120 @@
       press(dy > 0 ? 'down' : 'up');
     }
   }, {passive: false});
-  window.addEventListener('touchstart', useTouch, {passive: true});
+  document.addEventListener('touchcancel', () => { touchStart = null; });
 
-  // The on-screen keys: the title menu's letters on the graphics screen, the
-  // help viewer's arrows on the text screen; Esc on both.
+  // The on-screen keys: the title menu's letters where the title shows them,
+  // the help viewer's arrows (held, they repeat) and pages on the text
+  // screen, Esc everywhere. The title's L is the game's secret and has no
+  // button.
+  const pad = $('pad');
   const padKeys = {
-    graphics: [['S', 's'], ['P', 'p'], ['I', 'i'], ['L', 'l'], ['Q', 'q'], ['Esc', 'esc']],
-    text: [['↑', 'up'], ['↓', 'down'], ['Esc', 'esc']],
+    menu: [['S', 's', 'Start the game'], ['P', 'p', 'Password'], ['I', 'i', 'Instructions'],
+           ['Q', 'q', 'Quit'], ['Esc', 'esc', 'Escape']],
+    text: [['↑', 'up', 'Up', 'repeat'], ['↓', 'down', 'Down', 'repeat'],
+           ['⇞', 'up', 'Page up', 'page'], ['⇟', 'down', 'Page down', 'page'], ['Esc', 'esc', 'Escape']],
+    play: [['Esc', 'esc', 'Escape']],
+    replay: [['⏯', ' ', 'Pause or go on'], ['−', '-', 'Slower'], ['+', '+', 'Faster'],
+             ['Esc', 'esc', 'Stop the replay']],
   };
+  const helpPage = 21;  // lines: the help viewer shows 22 at a time
   let padShown = null;
-  function showPad(which) {
+  let burst = null;     // a page of one key, handed over one at a time
+  function showPad() {
+    const which = replayWatched ? 'replay' : textMode ? 'text'
+      : !typingNow && !captionLine.textContent ? 'menu' : 'play';
+    pad.classList.toggle('shown', root.classList.contains('touch'));
     if (padShown === which) return;
     padShown = which;
-    pad.replaceChildren(...padKeys[which].map(([label, name]) => {
+    pad.replaceChildren(...padKeys[which].map(([label, name, spoken, how]) => {
       const b = document.createElement('button');
+      b.type = 'button';
       b.textContent = label;
       b.dataset.key = name;
-      b.addEventListener('pointerdown', (e) => { e.preventDefault(); press(name); });
+      b.setAttribute('aria-label', spoken);
+      b.tabIndex = -1;  // the keyboard has these keys itself
+      b.addEventListener('pointerdown', (e) => {
+        e.preventDefault();
+        if (how === 'page') {
+          burst = {name, left: helpPage};
+          feedBurst();
+        } else {
+          burst = null;
+          press(name);
+          if (how === 'repeat') hold(b, name);
+        }
+      });
       return b;
     }));
+    layout();
   }
-  showPad('graphics');
+  // A held button repeats as a held key does: after a while, steadily, never
+  // faster than the game takes them.
+  function hold(button, name) {
+    button.classList.add('held');
+    let timer = setTimeout(function again() {
+      if (!keys.length) press(name);
+      timer = setTimeout(again, 60);
+    }, 400);
+    const release = () => {
+      clearTimeout(timer);
+      button.classList.remove('held');
+      for (const t of ['pointerup', 'pointercancel', 'pointerleave']) button.removeEventListener(t, release);
+    };
+    for (const t of ['pointerup', 'pointercancel', 'pointerleave']) button.addEventListener(t, release);
+  }
+  function feedBurst() {
+    if (!burst || keys.length) return;
+    press(burst.name);
+    if (--burst.left <= 0) burst = null;
+  }
+
+  // A button of the page's own beside mute and fullscreen (an option of the
+  // page turned on and off): {id, label, title, pressed, onClick}.
+  function addControl({id, label, title, pressed, onClick}) {
+    const b = document.createElement('button');
+    b.type = 'button';
+    b.id = id;
+    b.textContent = label;
+    b.title = title;
+    b.setAttribute('aria-label', title);
+    if (pressed !== undefined) b.setAttribute('aria-pressed', String(!!pressed));
+    b.addEventListener('click', (e) => {
+      onClick(e);
+      canvas.focus({preventScroll: true});  // Enter and Space are the game's again
+    });
+    $('controls').append(b);
+    layout();
+    return b;
+  }
 
   // --- the picture ----------------------------------------------------------
   // The PC's picture at its own size; the canvas shows it scaled by whole
   // pixels, and CSS stretches that smoothly to 4:3 in the largest box that
-  // fits. The host works both sizes out from the room the page has (fit).
+  // fits the stage. The host works both sizes out from the stage's room (fit).
   const picture = document.createElement('canvas');
   const pictureContext = picture.getContext('2d', {alpha: false});
   const firstFrameAt = {};  // page time of the first frame of each screen width
   let image = null, frames = 0, framePending = false, typingNow = false, textMode = true;
 
-  // The room for the picture in device pixels: the window less the bar below it.
+  // The controls go beside the picture when the window is wide and low (a
+  // phone held sideways), below it otherwise.
+  function arrange() {
+    const wide = innerWidth > innerHeight * 4 / 3 + 120;
+    root.classList.toggle('side', wide && (root.classList.contains('touch') || innerHeight < 360));
+  }
+  // The room for the picture in device pixels: the stage's.
   function room() {
-    const bar = document.fullscreenElement ? 0 : document.getElementById('bar').offsetHeight;
     const ratio = window.devicePixelRatio || 1;
-    return [Math.floor(window.innerWidth * ratio),
-            Math.floor(Math.max(120, window.innerHeight - bar) * ratio)];
+    return [Math.max(4, Math.floor(stage.clientWidth * ratio)), Math.max(3, Math.floor(stage.clientHeight * ratio))];
   }
   let roomChanged = true;
   // The room changed: the host fits the picture again when it next runs,
   // which is at once if it sleeps.
   function layout() {
+    arrange();
     roomChanged = true;
-    if (wakeSleep) {
-      const wake = wakeSleep;
-      queueMicrotask(wake);
-    }
+    if (wakeSleep) queueMicrotask(wakeSleep);
   }
 
   // The box the picture fills and the canvas's own size (the picture scaled
@@ -204,16 +525,20 @@
     }
     image.data.set(rgba);
     pictureContext.putImageData(image, 0, 0);
+    if (!frames) {
+      $('loading').classList.add('done');
+      keepForOffline();
+    }
     ++frames;
     if (!(width in firstFrameAt)) firstFrameAt[width] = performance.now();
     restSince = null;
     textMode = text;
-    showPad(text ? 'text' : 'graphics');
     if (lineTyping !== typingNow) {
       typingNow = lineTyping;
-      if (typingNow && document.body.classList.contains('touch')) showKeyboard();
+      if (typingNow && root.classList.contains('touch')) showKeyboard();
       if (!typingNow && document.activeElement === typing) typing.blur();
     }
+    showPad();
     // At most once per display refresh.
     if (!framePending) {
       framePending = true;
@@ -227,16 +552,19 @@
   }
 
   window.addEventListener('resize', layout);
-  document.addEventListener('fullscreenchange', layout);
+  document.addEventListener('fullscreenchange', () => {
+    $('full').setAttribute('aria-pressed', String(!!document.fullscreenElement));
+    layout();
+  });
+
+  // --- fullscreen and the picture as a file --------------------------------------
   function toggleFullscreen() {
-    if (document.fullscreenElement) document.exitFullscreen();
-    else if (document.documentElement.requestFullscreen) {
-      document.documentElement.requestFullscreen().catch(() => {});
-    }
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    else if (root.requestFullscreen) root.requestFullscreen().catch(() => {});
   }
-  document.getElementById('full').addEventListener('click', (e) => {
-    e.currentTarget.blur();  // Enter and space are the game's, not the button's
+  $('full').addEventListener('click', () => {
     toggleFullscreen();
+    canvas.focus({preventScroll: true});  // Enter and Space are the game's, not the button's
   });
 
   // F12: the picture as the PC shows it (320 x 200, or 640 x 400 for text).
@@ -261,15 +589,18 @@
   const volume = 0.2;
   const quietSeconds = 3;
   let audio = null;
-  let muted = localStorage.getItem('vt3-muted') === '1';
-  const muteButton = document.getElementById('mute');
-  function showMute() { muteButton.classList.toggle('off', muted); }
+  let muted = settings.get('muted') === '1';
+  const muteButton = $('mute');
+  function showMute() { muteButton.setAttribute('aria-pressed', String(muted)); }
   showMute();
-  muteButton.addEventListener('click', () => {
-    muteButton.blur();
+  function toggleMute() {
     muted = !muted;
-    localStorage.setItem('vt3-muted', muted ? '1' : '0');
+    settings.set('muted', muted ? '1' : '0');
     showMute();
+  }
+  muteButton.addEventListener('click', () => {
+    toggleMute();
+    canvas.focus({preventScroll: true});
   });
 
   function startAudio() {
@@ -322,13 +653,20 @@
   function ended(status, message) {
     running = false;
     keys.length = 0;
+    burst = null;
+    replayWatched = false;
     lastEnd = {status, message: message || ''};
-    document.getElementById('ended-text').textContent = message ||
+    $('ended-text').textContent = message ||
       (status === 0 ? 'The game has ended.' : 'The game stopped with an error.');
+    againButton.textContent = 'Start again';
+    againButton.hidden = false;
     endedBox.classList.add('shown');
-    document.getElementById('again').focus();
+    againButton.focus();
   }
   function restart() {
+    // The game cannot go on (it never started, or its runtime gave up): the
+    // page starts afresh.
+    if (failed) { location.reload(); return; }
     if (running) return;
     running = true;
     endedBox.classList.remove('shown');
@@ -340,14 +678,29 @@
       queueMicrotask(wake);
     }
   }
-  document.getElementById('again').addEventListener('click', restart);
+  againButton.addEventListener('click', restart);
 
   // --- the caption under the screen: the level being played and its password
-  const captionLine = document.getElementById('caption');
+  const captionLine = $('caption');
   function caption(text) {
+    if (captionLine.textContent === text) return;
     captionLine.textContent = text;
     document.title = text ? 'Vask Trolmy 3 - ' + text : 'Vask Trolmy 3';
+    showPad();
   }
+
+  // --- the page hidden: what a closed window saves -----------------------------------
+  // A hidden page may be closed or thrown away without another word; the
+  // game saves then what the desktop saves when its window closes.
+  let hidden = false;  // the page was hidden since the game last asked
+  function pageHidden() {
+    if (document.visibilityState !== 'hidden' && !hiddenByTest) return;
+    hidden = true;
+    if (wakeSleep) queueMicrotask(wakeSleep);
+  }
+  let hiddenByTest = false;
+  document.addEventListener('visibilitychange', pageHidden);
+  window.addEventListener('pagehide', () => { hidden = true; if (wakeSleep) queueMicrotask(wakeSleep); });
 
   // --- what the compiled host calls ---------------------------------------
   let sleeps = 0;  // how often the game went to sleep: each ends in a wake-up
@@ -355,7 +708,8 @@
   const host = {
     sleep(ms, onKey, wakeUp) {
       ++sleeps;
-      if (onKey && keys.length) { wakeUp(); return; }
+      if (onKey) feedBurst();
+      if ((onKey && keys.length) || hidden) { wakeUp(); return; }
       // A poll for keys that draws nothing (a clock tick's wait, or none).
       if (onKey && (ms < 0 || ms <= 60)) { if (restSince === null) restSince = performance.now(); }
       else restSince = null;
@@ -374,6 +728,11 @@
       wakeSleep = wake;
     },
     nextKey() { return keys.length ? keys.shift() : ''; },
+    takeHidden() {
+      const was = hidden;
+      hidden = false;
+      return was;
+    },
     room,
     roomChanged: () => roomChanged,
     fit,
@@ -381,6 +740,7 @@
     audioFrame,
     audioRate() { return audio ? audio.ctx.sampleRate : 48000; },
     sound,
+    saveFiles(done) { userFiles.save(window.Module.FS).then(done, done); },
     ended,
     caption,
     onRestart(wakeUp) { restartWake = wakeUp; },
@@ -390,13 +750,20 @@
   window.vt3 = {
     get frames() { return frames; },
     get sleeps() { return sleeps; },
+    get saves() { return saves; },
     // When the first picture of the graphics screen (320) or the text screen (640) came.
     firstFrameAt: (width) => firstFrameAt[width],
     get running() { return running; },
+    get started() { return started; },
     // How the program last ended: its exit status and what the page said.
     get lastEnd() { return lastEnd; },
+    // What the page said when the game could not run, or null.
+    get failed() { return failed; },
     get textMode() { return textMode; },
+    get muted() { return muted; },
+    get settingsKept() { return settings.kept && userFiles.usable; },
     tones,
+    errors,
     audioRate: () => host.audioRate(),
     // How long the game has been waiting for a key, drawing and sounding nothing.
     restingFor() {
@@ -405,13 +772,15 @@
     },
     press,
     restart,
+    // As if the page were hidden (a headless browser is never hidden).
+    hide() { hiddenByTest = true; pageHidden(); hiddenByTest = false; },
     picture: () => image && {width: image.width, height: image.height, data: Array.from(image.data)},
     scale: () => ({x: canvas.width / picture.width, y: canvas.height / picture.height}),
   };
 
-  // --- the files, and the module -----------------------------------------------
+  // --- the files, the module, and the start ---------------------------------------
   // C:\VT3 is the shipped data at /data, under the player's own files at
-  // /user, which the browser keeps (IndexedDB) between visits.
+  // /user (userFiles above).
   function unpack(buffer) {
     const bytes = new Uint8Array(buffer), view = new DataView(buffer), files = [];
     for (let at = 0; at < bytes.length;) {
@@ -424,40 +793,84 @@
     }
     return files;
   }
+  const downloadFailed = (e) => 'The game could not be downloaded (' + e.message + ').\n' +
+    'Check the connection, then try again.';
 
-  const errors = [];
+  if (!settings.kept) notice(notKept, {once: 'kept'});
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    fail('This browser cannot run the game: it has no WebAssembly, or it is turned off.\n' +
+         'A current Chromium, Firefox or Safari runs it.', {retry: false});
+    return;
+  }
+  if (replay) caption((replay.verify ? 'checking the replay ' : 'the replay ') + replay.name);
+
   window.Module = {
     canvas,
     vt3: host,
     print: (text) => console.log(text),
     printErr: (text) => { errors.push(text); console.warn(text); },
-    onAbort: (what) => { errors.push(String(what)); ended(1); },
+    onAbort: (what) => {
+      errors.push(String(what));
+      if (failed) return;
+      if (!started) fail('The game could not be started.\n' + what);
+      else fail('The game stopped unexpectedly (' + what + ').');
+    },
     arguments: replay ? ['--replay', '/replays/' + replay.name].concat(replay.verify ? ['--verify'] : []) : [],
+    // The game's code, compiled as it downloads.
+    instantiateWasm(imports, ready) {
+      gameCode.then((r) => (WebAssembly.instantiateStreaming
+        ? WebAssembly.instantiateStreaming(r, imports)
+        : r.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports)))).then(({instance}) => {
+        started = true;
+        ready(instance);
+      }, (e) => {
+        if (e instanceof WebAssembly.CompileError || e instanceof WebAssembly.LinkError) {
+          fail('The game could not be started in this browser.\n' + e, {detail: String(e)});
+        } else {
+          fail(downloadFailed(e instanceof DownloadError ? e : new Error('vt3.wasm: the download broke off')),
+               {detail: String(e)});
+        }
+      });
+      return {};
+    },
     preRun: [() => {
       const M = window.Module;
       M.addRunDependency('vt3-files');
-      if (replay) caption((replay.verify ? 'checking the replay ' : 'the replay ') + replay.name);
       Promise.all([dataPack, replay && replay.bytes]).then(([buffer, replayBytes]) => {
+        const shipped = unpack(buffer);
         M.FS.mkdir('/data');
-        for (const [name, bytes] of unpack(buffer)) M.FS.writeFile('/data/' + name, bytes);
+        for (const [name, bytes] of shipped) M.FS.writeFile('/data/' + name, bytes);
         if (replay) {
           M.FS.mkdir('/replays');
           M.FS.writeFile('/replays/' + replay.name, new Uint8Array(replayBytes));
         }
         M.FS.mkdir('/user');
-        M.FS.mount(M.IDBFS, {}, '/user');
-        M.FS.syncfs(true, (error) => {
-          if (error) console.warn('vt3: the browser keeps no files here: ' + error);
+        return userFiles.load(shipped).then((kept) => {
+          for (const [name, bytes] of kept) M.FS.writeFile('/user/' + name, bytes);
           M.removeRunDependency('vt3-files');
         });
       }).catch((e) => {
-        errors.push(String(e));
-        document.getElementById('ended-text').textContent =
-          replay ? 'The game or the replay could not be loaded.' : 'The game could not be loaded.';
-        endedBox.classList.add('shown');
+        if (e instanceof ReplayError) fail(e.message, {retry: false, normalGame: true, detail: e.message});
+        else if (e instanceof DownloadError) fail(downloadFailed(e), {detail: e.message});
+        else fail('The game could not be started.\n' + e, {detail: String(e)});
       });
     }],
   };
-  window.vt3.errors = errors;
+
+  const code = document.createElement('script');
+  code.src = 'vt3.js';
+  code.async = true;
+  code.onerror = () => fail(downloadFailed(new Error('vt3.js')));
+  document.body.append(code);
+
   if (window.matchMedia('(pointer: coarse)').matches) useTouch();  // a phone or a tablet
+  arrange();
+  showPad();
+
+  // Offline after one visit: the service worker keeps the page's files. It
+  // is registered once the game runs, so that it never slows the start.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('vt3: not kept for offline play: ' + e));
+  }
 })();

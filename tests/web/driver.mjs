@@ -2,7 +2,7 @@
 // Chromium through puppeteer-core, the headless runner for what the page
 // must show, and a picture comparison of the canvas with the runner's shots.
 import {execFileSync} from 'node:child_process';
-import {mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync} from 'node:fs';
+import {existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {createServer} from 'node:http';
 import {tmpdir} from 'node:os';
 import {extname, join, normalize, resolve} from 'node:path';
@@ -17,11 +17,13 @@ export const dataDir = join(top, 'data');
 
 const types = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.pak': 'application/octet-stream', '.png': 'image/png',
+  '.pak': 'application/octet-stream', '.png': 'image/png', '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json',
 };
 
-// Serves `root`; `overrides` maps a path ("/data.pak") to the bytes to send.
-// Every request is counted by path.
+// Serves `root`; `overrides` maps a path ("/data.pak") to the bytes to send,
+// or to {status} for an error answer (the test may change them while it
+// runs). Every request is counted by path.
 export async function serve(root = site, overrides = {}) {
   const requests = [];
   const server = createServer((req, res) => {
@@ -29,6 +31,10 @@ export async function serve(root = site, overrides = {}) {
     requests.push(path);
     const name = path === '/' ? '/index.html' : path;
     let body = overrides[name];
+    if (body && body.status) {
+      res.writeHead(body.status, {'Cache-Control': 'no-store'}).end();
+      return;
+    }
     if (!body) {
       const file = normalize(join(root, name));
       if (!file.startsWith(root) || !existsSync(file)) {
@@ -45,19 +51,44 @@ export async function serve(root = site, overrides = {}) {
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
     requests,
-    close: () => new Promise((ok) => server.close(ok)),
+    overrides,
+    // Ends every connection too: the site is gone, as for a browser offline.
+    close: () => new Promise((ok) => { server.close(ok); server.closeAllConnections(); }),
   };
 }
 
-export async function launch() {
+// `userDataDir`: a browser profile of the test's own (blockedSiteData()).
+export async function launch({userDataDir} = {}) {
   const args = ['--disable-gpu', '--mute-audio', '--autoplay-policy=no-user-gesture-required'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-                           headless: true, args});
+                           headless: true, args, userDataDir});
+}
+
+// A browser profile that blocks every site's data (cookies, storage,
+// IndexedDB), as a player's privacy setting does; remove it with removeDir.
+export function blockedSiteData() {
+  const dir = tempDir('vt3-profile-');
+  mkdirSync(join(dir, 'Default'));
+  writeFileSync(join(dir, 'Default/Preferences'),
+                JSON.stringify({profile: {default_content_setting_values: {cookies: 2}}}));
+  return dir;
 }
 
 export const desktop = {width: 1024, height: 800};
 export const phone = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+export const phoneSideways = {...phone, width: 844, height: 390, isLandscape: true};
+
+// Errors the page left in the console for the player's browser to show:
+// uncaught exceptions and promises nobody waited on. Collect before goto.
+export function consoleErrors(page) {
+  const seen = [];
+  page.on('pageerror', (e) => seen.push(e.message));
+  page.on('console', (m) => {
+    if (m.type() === 'error' && !/^Failed to load resource/.test(m.text())) seen.push(m.text());
+  });
+  return seen;
+}
 
 // A page of the game, with the first frame of the title screen up and at rest.
 // Its time of day stands still at noon (UTC), the headless runner's default

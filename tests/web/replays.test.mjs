@@ -72,7 +72,9 @@ test('a replay from another site is not fetched', async () => {
   const page = await browser.newPage();
   await page.goto(server.url + '?replay=' + encodeURIComponent('http://example.invalid/x.vt3replay'));
   await page.waitForSelector('#ended.shown', {timeout: 20000});
-  assert.equal(await page.$eval('#ended-text', (e) => e.textContent), 'The game or the replay could not be loaded.');
+  assert.equal(await page.$eval('#ended-text', (e) => e.textContent),
+               'The replay http://example.invalid/x.vt3replay is on another site; the page plays only replays of its own site.');
+  assert.ok(await page.$eval('#normal', (b) => !b.hidden), 'offers the normal game');
   assert.equal(await page.evaluate(() => vt3.lastEnd), null, 'the program never started');
   await page.close();
 });

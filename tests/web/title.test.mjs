@@ -28,9 +28,14 @@ test('the title screen is pixel for pixel the headless shot', async () => {
       assert.ok(f.cw % 320 === 0 && f.ch % 200 === 0 && f.cw >= f.w && f.ch >= f.h, message);
       assert.equal(await showsPicture(page, shots.title), 0, 'pixels that differ at ' + message);
     }
-    // Nothing was loaded from anywhere but the page's own folder.
+    // Nothing was loaded from anywhere but the page's own folder: the
+    // game's files, the icons, and what the service worker keeps.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => caches.keys().then((k) => k.length > 0));
     assert.deepEqual([...new Set(server.requests)].sort(),
-                     ['/', '/data.pak', '/page.js', '/speaker.js', '/vt3.js', '/vt3.wasm', '/wave.wasm']);
+                     ['/', '/data.pak', '/icon-192.png', '/icon-32.png', '/icon-512.png', '/icon.svg',
+                      '/index.html', '/manifest.webmanifest', '/page.js', '/speaker.js', '/sw.js',
+                      '/vt3.js', '/vt3.wasm', '/wave.wasm']);
   } finally {
     await browser.close();
     await server.close();

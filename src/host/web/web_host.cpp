@@ -34,6 +34,7 @@ int vt3_web_audio_rate();
 void vt3_web_sound(double nominalHz, double ticks, int isNote, double seconds, double begin,
                    double end, double hz);
 void vt3_web_save_files();
+int vt3_web_take_hidden();
 void vt3_web_ended(int status, const char* message);
 void vt3_web_caption(const char* text);
 void vt3_web_wait_restart();
@@ -47,7 +48,8 @@ constexpr double never = std::numeric_limits<double>::infinity();
 
 class WebHost final : public Host {
 public:
-    explicit WebHost(std::function<std::string()> caption) : caption_(std::move(caption)) {
+    WebHost(std::function<std::string()> caption, std::function<void()> hidden)
+        : caption_(std::move(caption)), hidden_(std::move(hidden)) {
         start_ = emscripten_get_now();
         const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
         const auto wholeSeconds = std::chrono::floor<std::chrono::seconds>(sinceEpoch);
@@ -72,6 +74,7 @@ public:
 
     void waitUntil(double deadline, Wait kind, KeySink& keys) override {
         for (;;) {
+            if (vt3_web_take_hidden() && hidden_) hidden_();
             if (takeKeys(keys) && kind == Wait::Key) return;
             const double t = now();
             showIfChanged(t);
@@ -173,6 +176,7 @@ private:
     }
 
     std::function<std::string()> caption_;
+    std::function<void()> hidden_;
     std::string shownCaption_;
     PcView* pc_ = nullptr;
     double start_ = 0;
@@ -193,8 +197,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Host> openWebHost(std::function<std::string()> caption) {
-    return std::make_unique<WebHost>(std::move(caption));
+std::unique_ptr<Host> openWebHost(std::function<std::string()> caption,
+                                  std::function<void()> hidden) {
+    return std::make_unique<WebHost>(std::move(caption), std::move(hidden));
 }
 
 void waitForRestart(int status, const std::string& message) {

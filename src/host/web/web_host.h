@@ -12,8 +12,11 @@
 namespace vt3 {
 
 // `caption` says what the caption under the screen shows, "" for nothing
-// (it is asked each time the picture is shown).
-std::unique_ptr<Host> openWebHost(std::function<std::string()> caption = {});
+// (it is asked each time the picture is shown). `hidden` is called, between
+// the game's steps, after the page was hidden: a hidden page may be closed
+// without another word, so it saves what a closed window saves.
+std::unique_ptr<Host> openWebHost(std::function<std::string()> caption = {},
+                                  std::function<void()> hidden = {});
 
 // The program has ended with this exit status: the page says so (in its own
 // words, or with `message`) and offers to start again; returns when the

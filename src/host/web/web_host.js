@@ -31,13 +31,9 @@ mergeInto(LibraryManager.library, {
                       begin: begin, end: end, hz: hz});
   },
   vt3_web_save_files: function () {
-    return Asyncify.handleSleep(function (wakeUp) {
-      FS.syncfs(false, function (error) {
-        if (error) err('vt3: cannot save the files in the browser: ' + error);
-        wakeUp();
-      });
-    });
+    return Asyncify.handleSleep(function (wakeUp) { Module.vt3.saveFiles(wakeUp); });
   },
+  vt3_web_take_hidden: function () { return Module.vt3.takeHidden() ? 1 : 0; },
   vt3_web_ended: function (status, message) { Module.vt3.ended(status, UTF8ToString(message)); },
   vt3_web_caption: function (text) { Module.vt3.caption(UTF8ToString(text)); },
   vt3_web_wait_restart: function () {
