@@ -476,9 +476,20 @@
 
   // The controls go beside the picture when the window is wide and low (a
   // phone held sideways), below it otherwise.
+  const sideBar = 120;  // CSS px the controls need beside the picture at least
   function arrange() {
-    const wide = innerWidth > innerHeight * 4 / 3 + 120;
-    root.classList.toggle('side', wide && (root.classList.contains('touch') || innerHeight < 360));
+    const wide = innerWidth > innerHeight * 4 / 3 + sideBar;
+    const side = wide && (root.classList.contains('touch') || innerHeight < 360);
+    root.classList.toggle('side', side);
+    if (!side) {
+      stage.style.width = '';
+      return;
+    }
+    // The picture takes the whole height, the controls what is left.
+    const body = document.body, style = getComputedStyle(body);
+    const width = body.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    const height = body.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
+    stage.style.width = Math.floor(Math.min(width - sideBar, height * 4 / 3)) + 'px';
   }
   // The room for the picture in device pixels: the stage's.
   function room() {
