@@ -122,11 +122,11 @@ const std::vector<Disc>& ballDiscs() {
             const double shift = (outer.radius - radius) * diagonal * towards;
             return Disc{outer.x + shift, outer.y + shift, radius, colour};
         };
-        d.push_back({centre, centre, 120, 112});      // the shadowed rim
-        d.push_back(touching(d.back(), 110, -1, 4));  // the dark rim
-        d.push_back(touching(d.back(), 98, -1, 64));  // the light rim
-        d.push_back(touching(d.back(), 92, +1, 40));  // the body
-        d.push_back({74, 74, 22, 88});                // the highlight
+        d.push_back({centre, centre, 120, 6});      // the shadowed rim
+        d.push_back(touching(d.back(), 110, -1, 41));  // the dark rim
+        d.push_back(touching(d.back(), 98, -1, 65));  // the light rim
+        d.push_back(touching(d.back(), 92, +1, 42));  // the body
+        d.push_back({74, 74, 22, 66});                // the highlight
         d.push_back({70, 70, 11, 31});                // its bright spot
         return d;
     }();
