@@ -1,12 +1,17 @@
 // The board's pictures in normal vision and to colour-blind players: the
 // colour science against published figures, and the shipped pictures against
 // the distances every player needs to tell the things on the board apart.
+#include "colours.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
-#include "colours.h"
+#include "host/png.h"
+#include "pc/palette.h"
+#include "run/temporary_dir.h"
 
 namespace {
 
@@ -113,12 +118,63 @@ TEST(Colours, ACloseOrDarkThingIsCaught) {
     for (const Case& c : cases) {
         std::vector<BoardPicture> changed = pictures;
         BoardPicture& thing = named(changed, c.thing);
-        if (c.colour < 0) thing.pixels = brick;
+        if (c.colour < 0)
+            thing.pixels = brick;
         else
             for (std::uint8_t& p : thing.pixels)
                 if (p) p = std::uint8_t(c.colour);
         const std::string found = joined(shortfalls(measure(changed)));
         EXPECT_NE(found.find(c.expected), std::string::npos) << c.what << ":\n" << found;
+    }
+}
+
+// The game's own screenshots come back pixel for pixel, and in the four
+// visions side by side; a damaged file is refused with its name.
+TEST(Colours, ScreenshotsAreReadBackAndShownInEveryVision) {
+    vt3::TemporaryDir dir("vt3-colours");
+    vt3::Picture shot{3, 2, {0, 40, 15, 52, 12, 8}};
+    const std::filesystem::path file = dir.path / "shot.png";
+    vt3::writePng(file, shot);
+    const Sheet read = readScreenshot(file);
+    ASSERT_EQ(read.width, 3);
+    ASSERT_EQ(read.height, 2);
+    for (std::size_t i = 0; i < shot.pixels.size(); ++i) {
+        const vt3::Rgb& c = vt3::vgaPalette[shot.pixels[i]];
+        EXPECT_EQ(read.rgba[4 * i], c.r) << i;
+        EXPECT_EQ(read.rgba[4 * i + 1], c.g) << i;
+        EXPECT_EQ(read.rgba[4 * i + 2], c.b) << i;
+    }
+    const Sheet all = drawVisions({read, read});
+    ASSERT_EQ(all.width, 4 * 3 + 3 * 8);
+    ASSERT_EQ(all.height, 2 * 2 + 8);
+    auto red = [&](int x, int y) { return all.rgba[(std::size_t(y) * all.width + x) * 4]; };
+    EXPECT_EQ(red(1, 0), 255);          // the red pixel, in normal vision
+    EXPECT_LT(red(3 + 8 + 1, 0), 200);  // a protan sees it dim
+    EXPECT_EQ(red(1, 2 + 8), 255);      // the second screenshot's row
+
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case damaged[] = {
+        {"cut short", bytes.substr(0, bytes.size() / 2)},
+        {"not a PNG", "GIF89a" + bytes},
+        {"empty", ""},
+    };
+    for (const Case& c : damaged) {
+        const std::filesystem::path bad = dir.path / "bad.png";
+        std::ofstream(bad, std::ios::binary) << c.bytes;
+        try {
+            readScreenshot(bad);
+            ADD_FAILURE() << c.what << ": read";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find("bad.png"), std::string::npos) << c.what;
+        }
     }
 }
 

@@ -1,8 +1,12 @@
 #include "colours.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <numbers>
 #include <sstream>
 #include <stdexcept>
@@ -166,12 +170,16 @@ double ciede2000(const Lab& first, const Lab& second) {
     const double cpMean = (cp1 + cp2) / 2;
     double hMean = hp1 + hp2;
     if (cp1 * cp2 != 0) {
-        if (std::abs(hp1 - hp2) <= 180) hMean = (hp1 + hp2) / 2;
-        else if (hp1 + hp2 < 360) hMean = (hp1 + hp2 + 360) / 2;
-        else hMean = (hp1 + hp2 - 360) / 2;
+        if (std::abs(hp1 - hp2) <= 180)
+            hMean = (hp1 + hp2) / 2;
+        else if (hp1 + hp2 < 360)
+            hMean = (hp1 + hp2 + 360) / 2;
+        else
+            hMean = (hp1 + hp2 - 360) / 2;
     }
-    const double t = 1 - 0.17 * std::cos(radians(hMean - 30)) + 0.24 * std::cos(radians(2 * hMean)) +
-                     0.32 * std::cos(radians(3 * hMean + 6)) - 0.20 * std::cos(radians(4 * hMean - 63));
+    const double t = 1 - 0.17 * std::cos(radians(hMean - 30)) +
+                     0.24 * std::cos(radians(2 * hMean)) + 0.32 * std::cos(radians(3 * hMean + 6)) -
+                     0.20 * std::cos(radians(4 * hMean - 63));
     const double dTheta = 30 * std::exp(-std::pow((hMean - 275) / 25, 2));
     const double cp7 = std::pow(cpMean, 7);
     const double rC = 2 * std::sqrt(cp7 / (cp7 + std::pow(25.0, 7)));
@@ -200,8 +208,8 @@ std::vector<BoardPicture> readBoardPictures(const std::filesystem::path& dataDir
         const icons::Picture sprite = icons::readSprite(dataDir / known.file);
         if (sprite.width != 10 || sprite.height != 10)
             throw std::runtime_error((dataDir / known.file).string() + ": not a 10 x 10 picture");
-        pictures.push_back({known.file, known.label, known.kind, sprite.width, sprite.height,
-                            sprite.indices});
+        pictures.push_back(
+            {known.file, known.label, known.kind, sprite.width, sprite.height, sprite.indices});
     }
     return pictures;
 }
@@ -235,7 +243,8 @@ std::vector<VisionFigures> measure(const std::vector<BoardPicture>& pictures) {
         for (std::size_t i = 0; i < pictures.size(); ++i) {
             if (pictures[i].kind == Kind::Wall) continue;
             const double contrast = contrastRatio(means[i], floor);
-            if (contrast < figures.floor.value) figures.floor = {pictures[i].label, "floor", contrast};
+            if (contrast < figures.floor.value)
+                figures.floor = {pictures[i].label, "floor", contrast};
             for (std::size_t j = 0; j < pictures.size(); ++j) {
                 if (pictures[j].kind == pictures[i].kind) continue;
                 const double difference = ciede2000(labs[i], labs[j]);
@@ -256,9 +265,9 @@ std::vector<std::string> shortfalls(const std::vector<VisionFigures>& figures) {
     for (const VisionFigures& f : figures) {
         const std::string vision = visionName(f.vision);
         if (f.thingToWall.value < minThingToWall)
-            lines.push_back(vision + ": " + f.thingToWall.first + " and the " + f.thingToWall.second +
-                            " tile are " + fixed(f.thingToWall.value, 1) + " apart, under " +
-                            fixed(minThingToWall, 0));
+            lines.push_back(vision + ": " + f.thingToWall.first + " and the " +
+                            f.thingToWall.second + " tile are " + fixed(f.thingToWall.value, 1) +
+                            " apart, under " + fixed(minThingToWall, 0));
         if (f.thingToThing.value < minThingToThing)
             lines.push_back(vision + ": " + f.thingToThing.first + " and " + f.thingToThing.second +
                             " are " + fixed(f.thingToThing.value, 1) + " apart, under " +
@@ -323,6 +332,99 @@ Sheet drawSheet(const std::vector<BoardPicture>& pictures, int scale) {
             for (int y = 0; y < bar - scale; ++y)
                 for (int x = 0; x < cell; ++x) put(left + x, top + cell + scale + y, mean);
         }
+    }
+    return sheet;
+}
+
+namespace {
+
+std::uint32_t big32(const std::string& bytes, std::size_t at) {
+    return std::uint32_t(std::uint8_t(bytes[at])) << 24 |
+           std::uint32_t(std::uint8_t(bytes[at + 1])) << 16 |
+           std::uint32_t(std::uint8_t(bytes[at + 2])) << 8 |
+           std::uint32_t(std::uint8_t(bytes[at + 3]));
+}
+
+}  // namespace
+
+Sheet readScreenshot(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto refuse = [&](const std::string& why) {
+        return std::runtime_error(file.string() + ": " + why);
+    };
+    if (!in && !in.eof()) throw refuse("cannot be read");
+    if (bytes.size() < 8 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0)
+        throw refuse("not a PNG");
+    Sheet picture;
+    std::string packed;
+    for (std::size_t at = 8; at + 12 <= bytes.size();) {
+        const std::uint32_t length = big32(bytes, at);
+        if (length > bytes.size() - at - 12) throw refuse("a chunk runs past the end");
+        const std::string type = bytes.substr(at + 4, 4);
+        if (type == "IHDR") {
+            if (length != 13) throw refuse("a damaged header");
+            picture.width = int(big32(bytes, at + 8));
+            picture.height = int(big32(bytes, at + 12));
+            if (bytes.compare(at + 16, 5, std::string("\x08\x02\x00\x00\x00", 5)) != 0)
+                throw refuse("not 8-bit RGB as the game writes its screenshots");
+            if (picture.width <= 0 || picture.height <= 0 || picture.width > 4096 ||
+                picture.height > 4096)
+                throw refuse("an odd size");
+        } else if (type == "IDAT") {
+            packed += bytes.substr(at + 8, length);
+        }
+        at += 12 + length;
+    }
+    if (picture.width == 0) throw refuse("no header");
+    const std::size_t row = 1 + 3 * std::size_t(picture.width);
+    std::string raw(row * std::size_t(picture.height), '\0');
+    uLongf rawSize = uLongf(raw.size());
+    if (uncompress(reinterpret_cast<Bytef*>(raw.data()), &rawSize,
+                   reinterpret_cast<const Bytef*>(packed.data()), uLong(packed.size())) != Z_OK ||
+        rawSize != raw.size())
+        throw refuse("damaged picture data");
+    picture.rgba.reserve(std::size_t(picture.width) * picture.height * 4);
+    for (int y = 0; y < picture.height; ++y) {
+        if (raw[std::size_t(y) * row] != 0)
+            throw refuse("filtered rows, not the game's screenshot");
+        for (int x = 0; x < picture.width; ++x) {
+            for (int k = 0; k < 3; ++k)
+                picture.rgba.push_back(
+                    std::uint8_t(raw[std::size_t(y) * row + 1 + 3 * std::size_t(x) + k]));
+            picture.rgba.push_back(255);
+        }
+    }
+    return picture;
+}
+
+Sheet drawVisions(const std::vector<Sheet>& screenshots) {
+    const int gap = 8;
+    Sheet sheet;
+    for (const Sheet& shot : screenshots) {
+        sheet.width = std::max(sheet.width, int(allVisions.size()) * (shot.width + gap) - gap);
+        sheet.height += shot.height + gap;
+    }
+    if (!screenshots.empty()) sheet.height -= gap;
+    sheet.rgba.assign(std::size_t(sheet.width) * sheet.height * 4, 0);
+    for (std::size_t i = 3; i < sheet.rgba.size(); i += 4) sheet.rgba[i] = 255;
+    int top = 0;
+    for (const Sheet& shot : screenshots) {
+        for (std::size_t v = 0; v < allVisions.size(); ++v) {
+            const int left = int(v) * (shot.width + gap);
+            for (int y = 0; y < shot.height; ++y)
+                for (int x = 0; x < shot.width; ++x) {
+                    const std::uint8_t* from = &shot.rgba[(std::size_t(y) * shot.width + x) * 4];
+                    const Linear seen =
+                        simulate(linearOf(from[0], from[1], from[2]), allVisions[v]);
+                    std::uint8_t* to =
+                        &sheet.rgba[(std::size_t(top + y) * sheet.width + left + x) * 4];
+                    to[0] = encoded(seen.r);
+                    to[1] = encoded(seen.g);
+                    to[2] = encoded(seen.b);
+                }
+        }
+        top += shot.height + gap;
     }
     return sheet;
 }

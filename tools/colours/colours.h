@@ -27,8 +27,8 @@
 namespace vt3::colours {
 
 enum class Vision { Normal, Protan, Deutan, Tritan };
-inline constexpr std::array<Vision, 4> allVisions = {Vision::Normal, Vision::Protan,
-                                                     Vision::Deutan, Vision::Tritan};
+inline constexpr std::array<Vision, 4> allVisions = {Vision::Normal, Vision::Protan, Vision::Deutan,
+                                                     Vision::Tritan};
 const char* visionName(Vision vision);
 
 // Linear-light RGB, 0 to 1 on the screen (a simulation may leave the range).
@@ -40,7 +40,7 @@ struct Lab {
 };
 
 Linear linearOf(std::uint8_t r, std::uint8_t g, std::uint8_t b);  // from sRGB
-Linear linearOfIndex(int index);                                   // through the VGA palette
+Linear linearOfIndex(int index);                                  // through the VGA palette
 Linear simulate(const Linear& colour, Vision vision);
 Linear clipped(const Linear& colour);
 std::uint8_t encoded(double linear);  // to an 8-bit sRGB value, clipped
@@ -54,8 +54,8 @@ enum class Kind { Ball, Goal, Portal, Funnel, Wall };
 const char* kindName(Kind kind);
 
 struct BoardPicture {
-    std::string file;                  // "ball.gfx", "3.gfx"
-    std::string label;                 // "ball", "goal left", "wood"
+    std::string file;   // "ball.gfx", "3.gfx"
+    std::string label;  // "ball", "goal left", "wood"
     Kind kind = Kind::Wall;
     int width = 0, height = 0;
     std::vector<std::uint8_t> pixels;  // colour indices, row by row
@@ -100,5 +100,11 @@ struct Sheet {
     std::vector<std::uint8_t> rgba;
 };
 Sheet drawSheet(const std::vector<BoardPicture>& pictures, int scale);
+
+// Screenshots as the game writes them (8-bit RGB, unfiltered rows), read
+// back; throws std::runtime_error for any other PNG. One row for each
+// screenshot, one column for each vision.
+Sheet readScreenshot(const std::filesystem::path& file);
+Sheet drawVisions(const std::vector<Sheet>& screenshots);
 
 }  // namespace vt3::colours

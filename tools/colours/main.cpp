@@ -5,6 +5,9 @@
 //                                          contrast for each vision; exit
 //                                          status 1 when one is too low
 //   vt3-colours sheet OUT.png [DATA_DIR]   every picture in the four visions
+//   vt3-colours visions OUT.png SHOT.png... the game's screenshots (`shot` of
+//                                          the headless runner, vt3-levels
+//                                          render) in the four visions
 #include <cstring>
 #include <exception>
 #include <fstream>
@@ -18,6 +21,7 @@ namespace {
 constexpr const char* usage =
     "usage: vt3-colours report [DATA_DIR]\n"
     "       vt3-colours sheet OUT.png [DATA_DIR]\n"
+    "       vt3-colours visions OUT.png SHOT.png...\n"
     "The ball, goals, portal and funnels are measured by the mean colour of\n"
     "their pixels in normal vision and under full protan, deutan and tritan\n"
     "simulation: each must stay at least 15 (CIEDE2000) from every wall tile\n"
@@ -31,13 +35,32 @@ int main(int argc, char** argv) {
         std::cout << usage;
         return 0;
     }
+    auto write = [](const char* file, const Sheet& drawn) {
+        vt3::icons::Image image{drawn.width, drawn.height, drawn.rgba};
+        std::ofstream out(file, std::ios::binary);
+        const std::string bytes = vt3::icons::pngBytes(image);
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+        if (!out) throw std::runtime_error(std::string("cannot write ") + file);
+    };
+    if (argc >= 4 && !std::strcmp(argv[1], "visions")) {
+        try {
+            std::vector<Sheet> shots;
+            for (int i = 3; i < argc; ++i) shots.push_back(readScreenshot(argv[i]));
+            write(argv[2], drawVisions(shots));
+            return 0;
+        } catch (const std::exception& error) {
+            std::cerr << "vt3-colours: " << error.what() << "\n";
+            return 1;
+        }
+    }
     const bool report = argc >= 2 && argc <= 3 && !std::strcmp(argv[1], "report");
     const bool sheet = argc >= 3 && argc <= 4 && !std::strcmp(argv[1], "sheet");
     if (!report && !sheet) {
         std::cerr << usage;
         return 2;
     }
-    const char* dataArg = report ? (argc == 3 ? argv[2] : nullptr) : (argc == 4 ? argv[3] : nullptr);
+    const char* dataArg =
+        report ? (argc == 3 ? argv[2] : nullptr) : (argc == 4 ? argv[3] : nullptr);
     const std::filesystem::path data = dataArg ? dataArg : VT3_SOURCE_DATA_DIR;
     try {
         const std::vector<BoardPicture> pictures = readBoardPictures(data);
@@ -48,12 +71,7 @@ int main(int argc, char** argv) {
             for (const std::string& line : lines) std::cout << "too close: " << line << "\n";
             return lines.empty() ? 0 : 1;
         }
-        const Sheet drawn = drawSheet(pictures, 6);
-        vt3::icons::Image image{drawn.width, drawn.height, drawn.rgba};
-        std::ofstream out(argv[2], std::ios::binary);
-        const std::string bytes = vt3::icons::pngBytes(image);
-        out.write(bytes.data(), std::streamsize(bytes.size()));
-        if (!out) throw std::runtime_error(std::string("cannot write ") + argv[2]);
+        write(argv[2], drawSheet(pictures, 6));
         return 0;
     } catch (const std::exception& error) {
         std::cerr << "vt3-colours: " << error.what() << "\n";
