@@ -122,12 +122,12 @@ const std::vector<Disc>& ballDiscs() {
             const double shift = (outer.radius - radius) * diagonal * towards;
             return Disc{outer.x + shift, outer.y + shift, radius, colour};
         };
-        d.push_back({centre, centre, 120, 6});      // the shadowed rim
+        d.push_back({centre, centre, 120, 6});         // the shadowed rim
         d.push_back(touching(d.back(), 110, -1, 41));  // the dark rim
-        d.push_back(touching(d.back(), 98, -1, 65));  // the light rim
-        d.push_back(touching(d.back(), 92, +1, 42));  // the body
-        d.push_back({74, 74, 22, 66});                // the highlight
-        d.push_back({70, 70, 11, 31});                // its bright spot
+        d.push_back(touching(d.back(), 98, -1, 65));   // the light rim
+        d.push_back(touching(d.back(), 92, +1, 42));   // the body
+        d.push_back({74, 74, 22, 66});                 // the highlight
+        d.push_back({70, 70, 11, 31});                 // its bright spot
         return d;
     }();
     return discs;
