@@ -38,6 +38,15 @@ const char* const usage =
     "  --pause-at S      with --replay: pause when the game's time reaches S seconds\n"
     "  --shot-at S FILE  with --headless --replay: write the screen at S seconds as PNG\n"
     "  --volume N        the speaker's volume, 0 to 100 (default 100); F9 mutes it\n"
+    "  --contrast MODE   high: the window shows a black floor, plain light walls and\n"
+    "                    the ball, goals, portals and funnels in strong colours of\n"
+    "                    their own; normal (the default): the game's own picture\n"
+    "  --speak           tell the game in words on standard output, for a screen\n"
+    "                    reader: every screen as it appears; in play, where the ball\n"
+    "                    rests and what lies next to it after each move. Keys that\n"
+    "                    the game does not use in play ask about the board: i k j l\n"
+    "                    move a cursor, r and c read its row and column, b the ball,\n"
+    "                    s the level and lives, h names these keys\n"
     "  --help            show this help and exit\n"
     "  --version         show the version and exit\n"
     "\n"
@@ -74,6 +83,7 @@ void checkFolderOf(const std::string& what, const fs::path& file) {
 
 // The options that go only with others.
 void checkTogether(const Options& options) {
+    if (options.speak && options.replay) badUsage("--speak goes with a game played, not --replay");
     if (options.script && !options.headless) badUsage("--script goes with --headless");
     if (options.replay && (options.record || options.script))
         badUsage("--replay goes with neither --record nor --script");
@@ -85,6 +95,8 @@ void checkTogether(const Options& options) {
         badUsage("--shot-at goes with --headless --replay");
     if (!options.pauseAt.empty() && !(options.replay && !options.headless))
         badUsage("--pause-at goes with --replay in the window");
+    if (options.highContrast && options.headless)
+        badUsage("--contrast is the window's view; the headless runner's pictures are the game's");
 }
 
 }  // namespace
@@ -138,6 +150,13 @@ Options parseOptions(int argc, char** argv) {
             if (text.empty() || *end != '\0' || volume < 0 || volume > 100)
                 badUsage("--volume wants a whole number from 0 to 100, not '" + text + "'");
             options.volume = int(volume);
+        } else if (arg == "--contrast") {
+            const std::string mode = value();
+            if (mode != "high" && mode != "normal")
+                badUsage("--contrast wants high or normal, not '" + mode + "'");
+            options.highContrast = mode == "high";
+        } else if (arg == "--speak") {
+            options.speak = true;
         } else if (arg == "--verify") {
             options.verify = true;
         } else if (arg == "--pause-at") {

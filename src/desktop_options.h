@@ -18,7 +18,9 @@ struct Options {
     std::optional<std::filesystem::path> record, replay;
     bool verify = false;
     int volume = 100;
-    std::vector<double> pauseAt;                                  // a watched replay pauses there
+    bool highContrast = false;    // --contrast high
+    bool speak = false;           // the game told in words on standard output
+    std::vector<double> pauseAt;  // a watched replay pauses there
     std::vector<std::pair<double, std::filesystem::path>> shots;  // a headless replay's pictures
 };
 

@@ -17,8 +17,12 @@
 #include "host/headless/headless_host.h"
 #include "host/png.h"
 #include "pc/pc.h"
+#include "play/watch.h"
+#include "port/contrast.h"
 #include "port/level_code.h"
+#include "port/narrator.h"
 #include "port/shared_level.h"
+#include "port/speaking_host.h"
 #include "run/caption.h"
 #include "run/data_dir.h"
 #include "run/replay_run.h"
@@ -115,6 +119,26 @@ struct SharedLevel {
     }
 };
 
+// --speak: the narrator between the game and its host, its lines on
+// standard output as they come.
+struct Speech {
+    Narrator narrator{[](const std::string& line) { std::cout << line << std::endl; }};
+    SpeakingHost host;
+    explicit Speech(Host& inner) : host(inner, narrator, SpeakingHost::defaultKeys()) {
+        addPlayWatcher(narrator);
+    }
+    ~Speech() { removePlayWatcher(narrator); }
+    Speech(const Speech&) = delete;
+    Speech& operator=(const Speech&) = delete;
+};
+
+// The host the game plays on: `host`, or the narrator over it.
+Host& playedOn(Host& host, const Options& options, std::unique_ptr<Speech>& speech) {
+    if (!options.speak) return host;
+    speech = std::make_unique<Speech>(host);
+    return speech->host;
+}
+
 // The home for a run: --home, a fresh one for the headless runner, or the
 // user's own.
 fs::path userDirOf(const Options& options, std::unique_ptr<TemporaryDir>& scratch) {
@@ -169,9 +193,12 @@ int runDesktop(const Options& options) {
 
     if (options.headless) {
         HeadlessHost::watchTerminationSignals();
-        HeadlessHost host(*script, std::cout, options.clock,
-                          ScriptPrinters{[] { return stateText(game, Pc::current().display()); },
-                                         [] { return boardText(game.board); }});
+        HeadlessHost scriptHost(
+            *script, std::cout, options.clock,
+            ScriptPrinters{[] { return stateText(game, Pc::current().display()); },
+                           [] { return boardText(game.board); }});
+        std::unique_ptr<Speech> speech;
+        Host& host = playedOn(scriptHost, options, speech);
         // A script does not wait for a key after a run-time error.
         setup.keyAfterError = false;
         if (options.record) return recordRun(host, "headless", setup, *options.record).status;
@@ -191,6 +218,15 @@ int runDesktop(const Options& options) {
         };
     }
     sdlOptions.volume = options.volume / 100.0;
+    ContrastView contrast;
+    if (options.highContrast) {
+        addPlayWatcher(contrast);
+        sdlOptions.view = [&contrast](Picture& picture) { contrast.apply(picture); };
+    }
+    struct Unwatch {
+        ContrastView& view;
+        ~Unwatch() { removePlayWatcher(view); }
+    } unwatch{contrast};
     // For the start-up benchmark (scripts/bench).
     sdlOptions.exitAfterFirstFrame = std::getenv("VT3_EXIT_AFTER_FIRST_FRAME") != nullptr;
     std::string why;
@@ -207,9 +243,11 @@ int runDesktop(const Options& options) {
         return watchReplay(*replay, {dataDir, options.levels, home.path}, *window, options.pauseAt);
     }
     setup.keyAfterError = true;
-    if (options.record) return recordRun(*window, "window", setup, *options.record).status;
-    if (shared) return shared->play(*window, setup);
-    return runOn(*window, setup).status;
+    std::unique_ptr<Speech> speech;
+    Host& host = playedOn(*window, options, speech);
+    if (options.record) return recordRun(host, "window", setup, *options.record).status;
+    if (shared) return shared->play(host, setup);
+    return runOn(host, setup).status;
 #else
     std::cerr << "vt3: this build has no window; use --headless\n";
     return 1;

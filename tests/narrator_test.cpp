@@ -18,6 +18,7 @@
 #include "player_host.h"
 #include "port/speaking_host.h"
 #include "run/temporary_dir.h"
+#include "run_vt3.h"
 
 namespace vt3::test {
 namespace {
@@ -30,10 +31,14 @@ TEST(Narrator, ScreenWordsLeaveOutThePicturesCellsAndBlankRuns) {
         "\xc2\xa4\xc2\xa4\xc2\xa4\n"
         "\n"
         "  \xe2\x97\x84 300 \xe2\x96\xba\n"
-        "\xc2\xa4\xc2\xa4[S]tart Game    \xc2\xa4\xc2\xa4\n";
+        "\xc2\xa4\xc2\xa4[S]tart Game    \xc2\xa4\xc2\xa4\n"
+        // A frame and a rule are drawn, not read.
+        "\xe2\x94\x8c\xe2\x94\x80 Help \xe2\x94\x80\xe2\x94\x90\n"
+        "\xe2\x94\x82 ------ \xe2\x94\x82\n"
+        "\xe2\x94\x82 THE KEYS \xe2\x94\x82\n";
     EXPECT_EQ(screenWords(screen),
               (std::vector<std::string>{"Dast Pelvar presents..", "\xe2\x97\x84 300 \xe2\x96\xba",
-                                        "[S]tart Game"}));
+                                        "[S]tart Game", "Help", "THE KEYS"}));
 }
 
 TEST(Narrator, EveryCellHasItsWordsAndAnUnsprungTrapIsFloor) {
@@ -120,6 +125,44 @@ TEST(Narrator, TellsTheBoardTheMovesAndATrapOnlyOnceSprung) {
         "Game over.",
     };
     EXPECT_EQ(lines, expected);
+}
+
+}  // namespace
+}  // namespace vt3::test
+
+namespace vt3::test {
+namespace {
+
+// vt3 --speak on the headless runner: the lines among the script's output,
+// as they happen; the view options refused where they do not belong.
+TEST(Narrator, SpeakOnTheCommandLine) {
+    const Vt3Run run =
+        runVt3("--speak", "idle\nkey s\nidle\nkey r\nkey down\nidle\nkey right\nrun 3\nidle\n");
+    ASSERT_EQ(run.status, 0) << run.out;
+    for (const char* line : {
+             "[S]tart Game\n",
+             "Level 1, 5 lives. The ball is at column 4, row 5.",
+             "Row 5: wall 1, open 2 to 3, ball 4, open 5 to 29, wall 30.\n",
+             "Rolled right into the goal at column 28, row 18: level 1 done.\n",
+             "Password for level 2 : dabrosine\n",
+             "Level 2, 5 lives.",
+         }) {
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+    }
+    struct Bad {
+        const char* options;
+        const char* says;
+    };
+    const Bad bad[] = {
+        {"--contrast loud", "--contrast wants high or normal, not 'loud'"},
+        {"--contrast high", "--contrast is the window's view"},
+        {"--speak --replay x.vt3replay", "--speak goes with a game played, not --replay"},
+    };
+    for (const Bad& b : bad) {
+        const Vt3Run refused = runVt3(b.options, "");
+        EXPECT_EQ(refused.status, 2) << b.options;
+        EXPECT_NE(refused.out.find(b.says), std::string::npos) << refused.out;
+    }
 }
 
 }  // namespace

@@ -70,10 +70,20 @@ std::vector<std::string> screenWords(const std::string& screenText) {
     for (std::string line; std::getline(in, line);) {
         for (std::size_t at; (at = line.find(cell)) != std::string::npos;)
             line.replace(at, cell.size(), " ");
-        // The words, one blank between them.
+        // Frames and rules are drawn, not read: the box-drawing characters
+        // (U+2500 to U+257F, in UTF-8 E2 94 80 to E2 95 BF).
+        for (std::size_t at = 0; at + 2 < line.size(); ++at) {
+            const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(line[i]); };
+            if (byte(at) == 0xE2 && (byte(at + 1) == 0x94 || byte(at + 1) == 0x95))
+                line.replace(at, 3, " ");
+        }
+        // The words, one blank between them; a rule of dashes is no word.
         std::string words;
         std::istringstream parts(line);
-        for (std::string part; parts >> part;) words += (words.empty() ? "" : " ") + part;
+        for (std::string part; parts >> part;) {
+            if (part.find_first_not_of("-=_") == std::string::npos) continue;
+            words += (words.empty() ? "" : " ") + part;
+        }
         if (!words.empty()) lines.push_back(words);
     }
     return lines;
@@ -216,10 +226,10 @@ void Narrator::waitingForKey(const PcView& pc) {
     if (inPlay_) return;
     const std::vector<std::string> lines = screenWords(pc.screenText());
     if (lines == spoken_) return;
-    // A line told before at the same place is not told again.
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i < spoken_.size() && spoken_[i] == lines[i]) continue;
-        say_(lines[i]);
+    // A line that was on the screen already is not told again (a screen
+    // that scrolls tells only its new lines).
+    for (const std::string& line : lines) {
+        if (std::find(spoken_.begin(), spoken_.end(), line) == spoken_.end()) say_(line);
     }
     spoken_ = lines;
 }

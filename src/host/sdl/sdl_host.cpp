@@ -139,6 +139,7 @@ bool SdlHost::open(std::string& error) {
                          std::chrono::duration<double>(sinceEpoch - wholeSeconds).count();
 
     if (!video_.open(options_.fullscreen, error)) return false;
+    video_.setView(options_.view);
     SDL_StartTextInput();
     audio_.open();
 #ifdef VT3_TEST_HOOKS

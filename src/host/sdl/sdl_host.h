@@ -19,6 +19,10 @@ struct SdlOptions {
     // What the window's title says after the game's name, asked whenever
     // the picture changes ("" for nothing); the host knows nothing of it.
     std::function<std::string()> caption;
+    // A view of the port (high contrast): how the window shows the PC's
+    // picture, and what its screenshots hold; the PC's own picture when
+    // unset. The PC's picture itself never changes.
+    std::function<void(Picture&)> view;
 };
 
 // Opens the window and the audio device (running silent, with a notice on

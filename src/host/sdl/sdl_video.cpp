@@ -85,10 +85,16 @@ void Video::toggleFullscreen() {
     framePending_ = true;
 }
 
+Picture Video::shownPicture(double t) const {
+    Picture picture = pc_->picture(t);
+    if (view_) view_(picture);
+    return picture;
+}
+
 void Video::writeScreenshot(const std::filesystem::path& dir, double t) const {
     if (!pc_) return;
     try {
-        const Picture picture = pc_->picture(t);
+        const Picture picture = shownPicture(t);
         const std::time_t seconds = std::time(nullptr);
         char stamp[32];
         std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&seconds));
@@ -160,7 +166,7 @@ void Video::show(double t) {
         if (bar.w > 0 && bar.h > 0) SDL_FillRect(window, &bar, SDL_MapRGB(window->format, 0, 0, 0));
 
     if (pc_ && dst.w > 0 && dst.h > 0) {
-        const Picture picture = pc_->picture(t);
+        const Picture picture = shownPicture(t);
         pictureChangesAt_ = pc_->nextPictureChange(t);
         const int w = picture.width;
         const int h = picture.height;

@@ -7,8 +7,10 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/host.h"
@@ -22,6 +24,8 @@ public:
     // when there is none.
     bool open(bool fullscreen, std::string& error);
     void attach(PcView& pc) { pc_ = &pc; }
+    // How the picture is shown (SdlOptions::view).
+    void setView(std::function<void(Picture&)> view) { view_ = std::move(view); }
 
     // The picture changed: show it when the next frame is due.
     void invalidate() { framePending_ = true; }
@@ -45,8 +49,12 @@ private:
     // The part of the window surface that the window really shows.
     SDL_Rect visibleArea(const SDL_Surface& window) const;
 
+    // The picture as the window shows it.
+    Picture shownPicture(double t) const;
+
     std::string caption_;
     PcView* pc_ = nullptr;
+    std::function<void(Picture&)> view_;
     WindowPtr window_;
     // Scratch kept between frames.
     SurfacePtr scaled_;     // the whole-number nearest-neighbour upscale

@@ -1,0 +1,140 @@
+// The high-contrast view.
+#include "port/contrast.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+#include "assets/game_state.h"
+#include "assets/level.h"
+#include "pc/numbers.h"
+#include "pc/palette.h"
+#include "pc/pc.h"
+
+namespace vt3 {
+
+namespace {
+
+// White for the colours a reader sees as light, black for the others
+// (relative luminance of the sRGB colour above 0.2: middle grey and up).
+const std::array<std::uint8_t, 256>& blackOrWhite() {
+    static const std::array<std::uint8_t, 256> table = [] {
+        std::array<std::uint8_t, 256> t{};
+        const auto linear = [](std::uint8_t v) {
+            const double c = v / 255.0;
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            const Rgb& c = vgaPalette[i];
+            const double y = 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+            t[i] = y > 0.2 ? contrast::text : contrast::floor;
+        }
+        return t;
+    }();
+    return table;
+}
+
+// The colour of what a cell holds; the floor's for an empty cell.
+std::uint8_t colourOf(TileCode code) {
+    switch (code) {
+        case Wall: return contrast::wall;
+        case GoalUp:
+        case GoalDown:
+        case GoalLeft:
+        case GoalRight: return contrast::goal;
+        case Portal: return contrast::portal;
+        case FunnelUp:
+        case FunnelDown:
+        case FunnelLeft:
+        case FunnelRight: return contrast::funnel;
+        case Empty:
+        case BallStart:
+        case HiddenTrap: return contrast::text;  // only words are drawn there
+    }
+    return contrast::text;
+}
+
+}  // namespace
+
+void ContrastView::apply(Picture& picture) const {
+    const auto& light = blackOrWhite();
+    const bool board = boardShown_ && picture.width == Pc::width && picture.height == Pc::height;
+    for (std::uint8_t& p : picture.pixels) p = light[p];
+    if (!board) return;
+    const Picture words = picture;
+
+    // The play area drawn again from what the board holds, each thing in
+    // the shape of its sprite (its 10 x 10 cell; a sprite's last row and
+    // column, which reach into the next cell, are left out).
+    constexpr int cell = 10;
+    const auto paint = [&](int column, int row, const Sprite* sprite, std::uint8_t colour) {
+        for (int y = 0; y < cell; ++y) {
+            for (int x = 0; x < cell; ++x) {
+                std::uint8_t& p = picture.pixels[std::size_t(row * cell + y) * Pc::width +
+                                                 std::size_t(column * cell + x)];
+                const bool inShape =
+                    !sprite || (x < sprite->width && y < sprite->height &&
+                                sprite->pixels[std::size_t(y * sprite->width + x)]);
+                if (inShape) p = colour;
+            }
+        }
+    };
+    for (int row = 0; row < Board::rows; ++row) {
+        for (int column = 0; column < Board::columns; ++column) {
+            const TileCode code = game.board.at(column, row);
+            paint(column, row, nullptr, code == Wall ? contrast::wall : contrast::floor);
+            if (code != Wall && code != Empty && code != BallStart && code != HiddenTrap)
+                paint(column, row, spriteOfTile(code), colourOf(code));
+        }
+    }
+    // Below and right of the play area only words are kept (what lies there
+    // is the last row and column of the edge cells' sprites).
+    for (int y = 0; y < Pc::height; ++y) {
+        for (int x = 0; x < Pc::width; ++x) {
+            if (x >= Board::columns * cell || y >= Board::rows * cell)
+                picture.pixels[std::size_t(y) * Pc::width + std::size_t(x)] = contrast::floor;
+        }
+    }
+    const int ballColumn = int(wholeNumber(game.ballColumn));
+    const int ballRow = int(wholeNumber(game.ballRow));
+    if (Board::inPlayArea(ballColumn, ballRow))
+        paint(ballColumn, ballRow, &game.ballSprite, contrast::ball);
+
+    const auto onFloor = [&](int column, int row) {
+        if (!Board::inPlayArea(column, row)) return true;
+        if (column == ballColumn && row == ballRow) return false;
+        const TileCode code = game.board.at(column, row);
+        return code == Empty || code == BallStart || code == HiddenTrap;
+    };
+    // Words over the board (the status line) stay words: every text cell
+    // that holds a character, in white on black.
+    const std::string text = Pc::current().screenText();
+    int textRow = 0, textColumn = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            ++textRow;
+            textColumn = 0;
+            ++i;
+            continue;
+        }
+        // One character in UTF-8; ¤ (C2 A4) is a picture's cell, not a character.
+        const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        const bool character = c != ' ' && text.compare(i, length, "\xc2\xa4") != 0;
+        if (character && textRow < Pc::height / 8 && textColumn < Pc::width / 8) {
+            for (int y = textRow * 8; y < textRow * 8 + 8; ++y) {
+                for (int x = textColumn * 8; x < textColumn * 8 + 8; ++x) {
+                    // Over the floor only: a wall's pattern may look like a
+                    // character.
+                    if (!onFloor(x / cell, y / cell)) continue;
+                    const std::size_t at = std::size_t(y) * Pc::width + std::size_t(x);
+                    picture.pixels[at] = words.pixels[at];
+                }
+            }
+        }
+        ++textColumn;
+        i += length;
+    }
+}
+
+}  // namespace vt3
