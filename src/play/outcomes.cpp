@@ -7,6 +7,7 @@
 #include "pc/numbers.h"
 #include "play/watch.h"
 #include "screens/ending.h"
+#include "screens/extras.h"
 #include "screens/game_over.h"
 
 namespace vt3 {
@@ -32,6 +33,7 @@ void showLevelPassword() {
     printNumber(game.level, NoLineEnd);
     printText(": ", NoLineEnd);
     printText(game.passwordTable[static_cast<std::size_t>(wholeNumber(game.level))], LineEnd);
+    extras::passwordKnown(static_cast<int>(wholeNumber(game.level)));
     const float start = clockSeconds();
     for (;;) {
         const std::string key = pollKey();

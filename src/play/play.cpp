@@ -7,6 +7,7 @@
 #include "play/movement.h"
 #include "play/outcomes.h"
 #include "play/watch.h"
+#include "screens/extras.h"
 #include "screens/game_over.h"
 
 namespace vt3 {
@@ -40,6 +41,7 @@ void playGame() {
         while (!nextLevel) {
             showStatusLine();
             const std::string key = waitForKey();
+            if (extras::playKey(key)) continue;
             if (key == game.keyEscape) {
                 tellLevelLeft(true);
                 showGameOver();
@@ -63,6 +65,7 @@ void playGame() {
             else
                 continue;
             if (!hasBall) continue;
+            extras::rollStarting();
             const MoveOutcome outcome = moveBall(d);
             tellRolled(d, outcome);
             switch (outcome) {

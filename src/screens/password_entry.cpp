@@ -3,6 +3,7 @@
 
 #include "assets/game_state.h"
 #include "pc/ascii.h"
+#include "screens/extras.h"
 
 namespace vt3 {
 
@@ -34,6 +35,7 @@ void enterPassword() {
             printNumber(static_cast<float>(n), LineEnd);
             game.level = static_cast<float>(n);
             game.theme = themeOfLevel(game.level);
+            extras::passwordKnown(n);
             waitForAnyKey();
             return;
         }

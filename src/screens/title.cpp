@@ -4,6 +4,7 @@
 
 #include "assets/game_state.h"
 #include "pc/ascii.h"
+#include "screens/extras.h"
 #include "screens/help.h"
 #include "screens/password_entry.h"
 
@@ -62,6 +63,7 @@ void drawTitleScreen() {
         printText(text.text, LineEnd);
     }
     writeSpeed();
+    extras::titleDrawn();
 }
 
 bool titleShown = false;
@@ -92,6 +94,11 @@ void showTitleScreen() {
     for (;;) {
         const std::string key = pollKey();
         if (key.empty()) continue;
+        if (bool startPlay = false; extras::titleKey(key, startPlay)) {
+            if (startPlay) return;
+            drawTitleScreen();
+            continue;
+        }
         if (key == game.keyEscape) quit();
         if (key == game.keyLeft && game.gameSpeed > 0) {
             game.gameSpeed -= 100;
