@@ -91,8 +91,49 @@ Picture Pc::picture(double now) const {
                 if (x >= 0 && y >= 0 && x < p.width && y < p.height)
                     p.pixels[std::size_t(y) * p.width + x] = 7;
     }
+    if (s.overlay) s.overlay(p);
     return p;
 }
+
+PcPosition Pc::savePosition() const {
+    const Impl& s = *impl_;
+    PcPosition p;
+    p.textMode = s.textMode;
+    p.graphics.assign(s.graphics.begin(), s.graphics.end());
+    p.text.assign(s.text.begin(), s.text.end());
+    p.row = s.row;
+    p.column = s.column;
+    p.pendingWrap = s.pendingWrap;
+    p.windowTop = s.windowTop;
+    p.windowBottom = s.windowBottom;
+    p.colour = s.colour;
+    p.randomState = s.randomState;
+    return p;
+}
+
+void Pc::restorePosition(const PcPosition& p) {
+    Impl& s = *impl_;
+    if (p.graphics.size() != s.graphics.size() || p.text.size() != s.text.size())
+        throw std::logic_error("not a position of this PC");
+    s.textMode = p.textMode;
+    std::copy(p.graphics.begin(), p.graphics.end(), s.graphics.begin());
+    std::copy(p.text.begin(), p.text.end(), s.text.begin());
+    s.row = p.row;
+    s.column = p.column;
+    s.pendingWrap = p.pendingWrap;
+    s.windowTop = p.windowTop;
+    s.windowBottom = p.windowBottom;
+    s.colour = p.colour;
+    s.randomState = p.randomState;
+    s.changed = true;
+}
+
+void Pc::setOverlay(std::function<void(Picture&)> draw) {
+    impl_->overlay = std::move(draw);
+    impl_->changed = true;
+}
+
+void Pc::overlayChanged() { impl_->changed = true; }
 
 double Pc::nextPictureChange(double now) const {
     const Impl& s = *impl_;

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +98,20 @@ struct Display {
 class Drive;
 class Speaker;
 
+// What a program's place on the PC holds apart from time, keys, sound and
+// files: both screens, the text cursor, window and colour, and the random
+// numbers. Put back, it leaves those as they were when it was saved.
+struct PcPosition {
+    bool textMode = false;
+    std::vector<std::uint8_t> graphics;
+    std::vector<TextCell> text;
+    int row = 1, column = 1;
+    bool pendingWrap = false;
+    int windowTop = 1, windowBottom = 24;
+    std::uint8_t colour = 7;
+    std::uint32_t randomState = 0;
+};
+
 // Told of what the game's run depends on from outside, and of what it makes
 // that a recording checks: every key handed to the PC with the moment it
 // took it (`at.counts` is the count the key came at), kept or dropped by a
@@ -155,6 +170,16 @@ public:
 
     // The one observer, or nullptr.
     void setObserver(PcObserver* observer) { observer_ = observer; }
+
+    // A place to come back to (see PcPosition), and coming back to it.
+    PcPosition savePosition() const;
+    void restorePosition(const PcPosition& position);
+
+    // Marks drawn over the picture that hosts show and screenshots hold,
+    // never part of the screen the program reads or a replay checks;
+    // overlayChanged() has the picture shown again.
+    void setOverlay(std::function<void(Picture&)> draw);
+    void overlayChanged();
 
     struct Impl;
     Impl& impl() { return *impl_; }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 
@@ -71,6 +72,8 @@ struct Pc::Impl {
     } waiting;
 
     std::uint32_t randomState = 0x50000;
+
+    std::function<void(Picture&)> overlay;  // drawn over the picture hosts show
 
     int columns() const { return textMode ? Pc::textColumnsText : Pc::textColumnsGraphics; }
 
