@@ -95,6 +95,7 @@ std::string replayText(const Replay& replay) {
     text += "# One run of the game; docs/replay-format.md describes this file.\n";
     text += "program " + replay.program + "\n";
     text += "host " + replay.host + "\n";
+    if (replay.practice) text += "practice yes\n";
     {
         const long long seconds = replay.clock / PcClock::timerHz;
         char when[96];
@@ -117,9 +118,35 @@ std::string replayText(const Replay& replay) {
         text += "key " + momentText(k.at) + " " + nameOfKey(k.key) + " " + k.screenCheck + " " +
                 k.tonesCheck + "\n";
     }
+    if (!replay.aids.empty()) text += "# aid OPERATION STEP COUNT AID\n";
+    for (const ReplayAid& a : replay.aids) text += "aid " + momentText(a.at) + " " + a.name + "\n";
     return text + replayEndText(replay.end);
 }
 
+bool isAidName(std::string_view name) {
+    if (name == "restart" || name == "undo" || name == "hint") return true;
+    if (name.substr(0, 6) != "level ") return false;
+    int level = 0;
+    const char* from = name.data() + 6;
+    const char* to = name.data() + name.size();
+    const auto [end, error] = std::from_chars(from, to, level);
+    return from != to && *from != '0' && error == std::errc() && end == to && level >= 1 &&
+           level <= 22;
+}
+
+std::string replayPracticeText(const Replay& replay) {
+    if (!replay.practice) return "practice: no\n";
+    int restarts = 0, undos = 0, hints = 0, levels = 0;
+    for (const ReplayAid& a : replay.aids) {
+        if (a.name == "restart") ++restarts;
+        if (a.name == "undo") ++undos;
+        if (a.name == "hint") ++hints;
+        if (a.name.rfind("level ", 0) == 0) ++levels;
+    }
+    return "practice: yes\naids: restarts " + std::to_string(restarts) + ", undos " +
+           std::to_string(undos) + ", hints " + std::to_string(hints) + ", level selects " +
+           std::to_string(levels) + "\n";
+}
 Replay readReplay(const std::filesystem::path& path) {
     bool ok = false;
     const std::string text = readFileBytes(path, ok);
@@ -218,6 +245,21 @@ std::optional<std::string> replayDifference(const Replay& recorded, const Replay
             return where(want.line) + "the sounds so far differ when this key comes (" +
                    want.tonesCheck + " recorded, " + got.tonesCheck + " replayed)";
         }
+    }
+    const auto aidAt = [](const ReplayAid& aid) { return aid.name + " at " + momentText(aid.at); };
+    for (std::size_t i = 0; i < recorded.aids.size(); ++i) {
+        const ReplayAid& want = recorded.aids[i];
+        if (i >= replayed.aids.size())
+            return where(want.line) + "the replay never used this aid (" + aidAt(want) + ")";
+        const ReplayAid& got = replayed.aids[i];
+        if (got.at != want.at || got.name != want.name) {
+            return where(want.line) + "the aid " + aidAt(want) + " when recorded was " +
+                   aidAt(got) + " in the replay";
+        }
+    }
+    if (replayed.aids.size() > recorded.aids.size()) {
+        return where(recorded.end.line) + "the replay used an aid the recording does not have (" +
+               aidAt(replayed.aids[recorded.aids.size()]) + ")";
     }
     const ReplayEnd& a = recorded.end;
     const ReplayEnd& b = replayed.end;

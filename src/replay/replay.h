@@ -41,6 +41,14 @@ struct ReplayKey {
     int line = 0;
 };
 
+// A practice aid used (restart, undo, hint, level N), at the moment the PC
+// stood at when it was used.
+struct ReplayAid {
+    PcMoment at;
+    std::string name;
+    int line = 0;
+};
+
 struct ReplayEnd {
     PcMoment at;
     RunEnd how = RunEnd::Quit;
@@ -57,6 +65,8 @@ struct Replay {
     std::int64_t clock = 0;  // the time of day at the start, in timer counts since midnight
     std::vector<ReplayFile> files;
     std::vector<ReplayKey> keys;
+    bool practice = false;  // the run had the practice aids on
+    std::vector<ReplayAid> aids;
     ReplayEnd end;
 };
 
@@ -92,5 +102,11 @@ std::optional<RunEnd> replayEndOfName(std::string_view name);
 
 // The lines that say where a run ended, as the file holds them.
 std::string replayEndText(const ReplayEnd& end);
+
+// Whether a name is one of an aid: restart, undo, hint, or level N.
+bool isAidName(std::string_view name);
+// What --verify says of practice: "practice: no", or "practice: yes" and a
+// line with the count of each aid used.
+std::string replayPracticeText(const Replay& replay);
 
 }  // namespace vt3

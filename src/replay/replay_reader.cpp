@@ -133,7 +133,7 @@ PcMoment readMoment(Line& line) {
 
 Replay parseReplay(std::string_view text) {
     Replay replay;
-    bool haveProgram = false, haveHost = false, haveClock = false;
+    bool haveProgram = false, haveHost = false, haveClock = false, havePractice = false;
     int endLine = 0;
     std::map<std::string, int> endParts;  // the end block's lines seen, and where
     std::map<std::string, int> fileLines;
@@ -175,6 +175,27 @@ Replay parseReplay(std::string_view text) {
             std::string value = line.rest();
             if (value.empty()) line.fail("it names no " + word);
             (word == "program" ? replay.program : replay.host) = std::move(value);
+        } else if (word == "practice") {
+            if (havePractice) line.fail("a second practice line");
+            havePractice = true;
+            if (!replay.aids.empty()) line.fail("the practice line comes before the aids");
+            const std::string_view value = line.word("yes or no");
+            if (value != "yes" && value != "no")
+                line.fail("practice is \"yes\" or \"no\", not \"" + std::string(value) + "\"");
+            replay.practice = value == "yes";
+            line.done();
+        } else if (word == "aid") {
+            if (!replay.practice) line.fail("an aid in a replay made without practice");
+            ReplayAid a;
+            a.line = number;
+            a.at = readMoment(line);
+            a.name = line.rest();
+            if (!isAidName(a.name)) line.fail("\"" + a.name + "\" is not an aid");
+            if (!replay.aids.empty() && a.at < replay.aids.back().at) {
+                line.fail("this aid comes before the one on line " +
+                          std::to_string(replay.aids.back().line));
+            }
+            replay.aids.push_back(std::move(a));
         } else if (word == "clock") {
             if (haveClock) line.fail("a second clock line");
             haveClock = true;
@@ -267,6 +288,13 @@ Replay parseReplay(std::string_view text) {
         if (replay.end.at < k.at || k.at.counts > replay.end.at.counts) {
             throw ReplayError("line " + std::to_string(k.line) +
                               ": this key comes after the end of the run (line " +
+                              std::to_string(endLine) + ")");
+        }
+    }
+    for (const ReplayAid& a : replay.aids) {
+        if (replay.end.at < a.at) {
+            throw ReplayError("line " + std::to_string(a.line) +
+                              ": this aid comes after the end of the run (line " +
                               std::to_string(endLine) + ")");
         }
     }

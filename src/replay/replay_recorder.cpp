@@ -51,6 +51,13 @@ void ReplayRecorder::keyTaken(const PcMoment& at, const std::string& key) {
     replay_.keys.push_back(std::move(k));
 }
 
+void ReplayRecorder::aidUsed(const std::string& name) {
+    ReplayAid a;
+    a.at = pc_->moment();
+    a.name = name;
+    replay_.aids.push_back(std::move(a));
+}
+
 void ReplayRecorder::fileRead(const FileRead& read) {
     // What the run wrote itself it reads back the same way again.
     if (read.where == FileRead::Where::User && read.writtenHere) return;

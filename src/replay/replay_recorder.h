@@ -30,6 +30,10 @@ public:
     // The replay of the run up to now, ended here in the way given.
     Replay finish(RunEnd how, const std::string& message, const std::string& state) const;
 
+    // The run has the practice aids on; each aid used is told here.
+    void setPractice() { replay_.practice = true; }
+    void aidUsed(const std::string& name);
+
     void keyTaken(const PcMoment& at, const std::string& key) override;
     void soundStarted(const Sound& sound) override;
 
