@@ -182,7 +182,8 @@ inline GameRun runGame(const std::string& script, const fs::path& gameDir, const
     std::istringstream in(script);
     std::ostringstream out;
     ScriptPrinters printers{[] { return stateText(game, Pc::current().display()); },
-                            [] { return boardText(game.board); }};
+                            [] { return boardText(game.board); },
+                            {}};
     BoundedHeadlessHost host(in, out, clock, printers, maxSeconds);
     GameRun run;
     RunSetup setup{gameDir, std::nullopt, homeDir};

@@ -37,6 +37,12 @@ const char* const usage =
     "                    recording did (exit 0), or say where they part (exit 1)\n"
     "  --pause-at S      with --replay: pause when the game's time reaches S seconds\n"
     "  --shot-at S FILE  with --headless --replay: write the screen at S seconds as PNG\n"
+    "  --practice        practice: R restarts the level, U or Backspace undoes a roll,\n"
+    "                    H shows a hint, sprung traps stay marked, G on the title\n"
+    "                    screen goes to a level reached before; the caption shows\n"
+    "                    the rolls against the level's par (off: the game as it was)\n"
+    "  --splits FILE     with --headless --replay: write the time of each level\n"
+    "                    played, and the total, into FILE as JSON\n"
     "  --volume N        the speaker's volume, 0 to 100 (default 100); F9 mutes it\n"
     "  --contrast MODE   high: the window shows a black floor, plain light walls and\n"
     "                    the ball, goals, portals and funnels in strong colours of\n"
@@ -97,6 +103,12 @@ void checkTogether(const Options& options) {
         badUsage("--pause-at goes with --replay in the window");
     if (options.highContrast && options.headless)
         badUsage("--contrast is the window's view; the headless runner's pictures are the game's");
+    if (options.practice && (options.replay || options.level))
+        badUsage(
+            "--practice goes with neither --replay (a replay knows whether it had "
+            "practice) nor --level");
+    if (options.splits && !(options.replay && options.headless))
+        badUsage("--splits goes with --headless --replay");
 }
 
 }  // namespace
@@ -159,6 +171,10 @@ Options parseOptions(int argc, char** argv) {
             options.speak = true;
         } else if (arg == "--verify") {
             options.verify = true;
+        } else if (arg == "--practice") {
+            options.practice = true;
+        } else if (arg == "--splits") {
+            options.splits = value();
         } else if (arg == "--pause-at") {
             options.pauseAt.push_back(parseSeconds(arg, value()));
         } else if (arg == "--shot-at") {
@@ -170,6 +186,7 @@ Options parseOptions(int argc, char** argv) {
     }
     checkTogether(options);
     if (options.record) checkFolderOf("the replay", *options.record);
+    if (options.splits) checkFolderOf("the splits", *options.splits);
     for (const auto& [seconds, file] : options.shots) checkFolderOf("the picture", file);
     return options;
 }

@@ -17,6 +17,8 @@ struct Options {
     double clock = 12 * 3600;
     std::optional<std::filesystem::path> record, replay;
     bool verify = false;
+    bool practice = false;                        // the practice aids
+    std::optional<std::filesystem::path> splits;  // a headless replay's splits as JSON
     int volume = 100;
     bool highContrast = false;    // --contrast high
     bool speak = false;           // the game told in words on standard output

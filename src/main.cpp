@@ -45,6 +45,22 @@ fs::path defaultUserDir() {
     return fs::current_path() / ".vt3";
 }
 
+// Writes a file whole or not at all: beside its place, then renamed there.
+void writeTextFile(const fs::path& path, const std::string& text) {
+    const fs::path temp = path.parent_path() / ("." + path.filename().string() + ".writing");
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
+    }
+    std::error_code error;
+    fs::rename(temp, path, error);
+    if (error) {
+        fs::remove(temp, error);
+        throw std::runtime_error("cannot write " + path.string() + ": " + error.message());
+    }
+}
+
 // --headless --replay: plays the replay in virtual time on a fresh home,
 // prints where it ended, and with --verify compares that with the recording.
 int replayHeadless(const Options& options, const fs::path& dataDir) {
@@ -67,6 +83,7 @@ int replayHeadless(const Options& options, const fs::path& dataDir) {
     const ReplayCheck check = checkReplay(*replay, {dataDir, options.levels, home.path},
                                           options.verify, shotTimes, shoot);
     std::cout << check.report;
+    if (options.splits) writeTextFile(*options.splits, splitsJson(check.splits));
     return check.status;
 }
 
@@ -190,13 +207,14 @@ int runDesktop(const Options& options) {
 
     std::unique_ptr<TemporaryDir> scratchHome;
     RunSetup setup{dataDir, options.levels, userDirOf(options, scratchHome)};
+    setup.practice = options.practice;
 
     if (options.headless) {
         HeadlessHost::watchTerminationSignals();
         HeadlessHost scriptHost(
             *script, std::cout, options.clock,
             ScriptPrinters{[] { return stateText(game, Pc::current().display()); },
-                           [] { return boardText(game.board); }});
+                           [] { return boardText(game.board); }, playCaption});
         std::unique_ptr<Speech> speech;
         Host& host = playedOn(scriptHost, options, speech);
         // A script does not wait for a key after a run-time error.

@@ -64,10 +64,12 @@ void saveAsIfClosed() {
 int main(int argc, char** argv) {
     std::optional<fs::path> replayFile;
     bool verify = false;
+    bool practice = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--replay" && i + 1 < argc) replayFile = argv[++i];
         if (arg == "--verify") verify = true;
+        if (arg == "--practice") practice = true;
     }
     if (replayFile) {
         std::unique_ptr<Host> host = openWebHost(playCaption);
@@ -83,7 +85,9 @@ int main(int argc, char** argv) {
     }
     for (;;) {
         std::unique_ptr<Host> host = openWebHost(playCaption, saveAsIfClosed);
-        const int status = runOn(*host, {dataDir, std::nullopt, "/user", true}).status;
+        RunSetup setup{dataDir, std::nullopt, "/user", true};
+        setup.practice = practice;
+        const int status = runOn(*host, setup).status;
         waitForRestart(status);
         game = GameState{};
     }

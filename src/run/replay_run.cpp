@@ -24,8 +24,11 @@ std::string oneLine(std::string text) {
 
 // A replay plays on as its recording's host did: a run-time error in the
 // window waited for a key.
+// A practice replay plays with the aids on, a replay without practice
+// without them.
 RunSetup asRecorded(const Replay& replay, RunSetup setup) {
     setup.keyAfterError = replay.host != "headless";
+    setup.practice = replay.practice;
     return setup;
 }
 
@@ -36,6 +39,10 @@ RunResult recordRun(Host& host, const char* hostKind, const RunSetup& setup,
     ReplayRecorder recorder(replayProgramName, hostKind);
     RunHooks hooks;
     hooks.started = [&](Pc& pc) { recorder.watch(pc); };
+    if (setup.practice) {
+        recorder.setPractice();
+        hooks.aidUsed = [&](const std::string& aid) { recorder.aidUsed(aid); };
+    }
     hooks.ended = [&](Pc&, RunEnd how, const std::string& message) {
         try {
             writeReplay(file, recorder.finish(how, oneLine(message), endStateText(game)));
@@ -84,10 +91,16 @@ ReplayCheck checkReplayOn(ReplayHost& host, const Replay& replay, const RunSetup
     hooks.ended = [&](Pc&, RunEnd how, const std::string& message) {
         replayed = again.finish(how, oneLine(message), endStateText(game));
     };
-    const RunResult run = runOn(host, asRecorded(replay, setup), hooks);
+    if (replay.practice) {
+        again.setPractice();
+        hooks.aidUsed = [&](const std::string& aid) { again.aidUsed(aid); };
+    }
     ReplayCheck check;
+    hooks.splits = &check.splits;
+    const RunResult run = runOn(host, asRecorded(replay, setup), hooks);
     check.end = run.end;
-    check.report = replayEndText(replayed.end);
+    check.report =
+        replayEndText(replayed.end) + replayPracticeText(replayed) + splitsText(check.splits);
     const bool broke = run.end == RunEnd::Diverged || run.end == RunEnd::Failed;
     if (!verify) {
         check.status = broke ? 1 : 0;

@@ -20,7 +20,8 @@ namespace vt3 {
 extern const char* const replayProgramName;
 
 // Runs the game and writes a replay of the run into `file` however it ends;
-// `hostKind` names the host in it (window, headless).
+// `hostKind` names the host in it (window, headless). With practice, the
+// replay says so and holds every aid used.
 RunResult recordRun(Host& host, const char* hostKind, const RunSetup& setup,
                     const std::filesystem::path& file);
 
@@ -39,7 +40,8 @@ std::optional<Replay> loadReplayOrSay(const std::filesystem::path& file,
 struct ReplayCheck {
     RunEnd end = RunEnd::Quit;
     int status = 0;
-    std::string report;
+    std::string report;         // ends with "replay verified" when it verified
+    std::vector<Split> splits;  // the time of each level played
 };
 
 // `atStop(seconds, picture)` is told the screen at each of `stops`, seconds

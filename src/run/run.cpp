@@ -3,11 +3,14 @@
 #include "run/run.h"
 
 #include <iostream>
+#include <memory>
 
 #include "assets/game_state.h"
 #include "assets/loader.h"
 #include "pc/drive.h"
 #include "play/play.h"
+#include "port/practice.h"
+#include "port/splits.h"
 #include "replay/replay_host.h"
 #include "screens/title.h"
 
@@ -52,10 +55,18 @@ RunResult runOn(Host& host, const RunSetup& setup, const RunHooks& hooks,
     if (setup.levels) pc.drive().setLevelPack(*setup.levels);
     Pc::setCurrent(&pc);
     game = GameState{};
+    std::unique_ptr<Practice> practice;
+    if (setup.practice) {
+        practice = std::make_unique<Practice>(pc);
+        practice->onAid(hooks.aidUsed);
+    }
+    std::unique_ptr<Splits> splits;
+    if (hooks.splits) splits = std::make_unique<Splits>(pc);
     std::ostream& messages = *setup.messages;
     RunResult result;
     const auto ended = [&](RunEnd how, const std::string& message, int status) {
         result = {how, message, status};
+        if (splits) *hooks.splits = splits->levels();
         if (hooks.ended) hooks.ended(pc, how, message);
         return result;
     };

@@ -9,10 +9,12 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/host.h"
 #include "pc/error.h"
 #include "pc/pc.h"
+#include "port/splits.h"
 
 namespace vt3 {
 
@@ -32,6 +34,8 @@ struct RunSetup {
     bool keyAfterError = false;
     // Where the program says what went wrong.
     std::ostream* messages = &std::cerr;
+    // The practice aids are on (restart, undo, hint, level select...).
+    bool practice = false;
 };
 
 // What goes with a run besides the game (a recorder, a replay's check): told
@@ -39,6 +43,8 @@ struct RunSetup {
 struct RunHooks {
     std::function<void(Pc&)> started;
     std::function<void(Pc&, RunEnd how, const std::string& message)> ended;
+    std::function<void(const std::string& aid)> aidUsed;  // with practice: each aid used
+    std::vector<Split>* splits = nullptr;                 // set to the run's splits at its end
 };
 
 // How a run ended: the way, the message that goes with it (a run-time

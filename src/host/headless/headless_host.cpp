@@ -200,6 +200,9 @@ bool HeadlessHost::runCommand(const std::string& line, KeySink& keys, bool& keyP
         out_ << (printers_.state ? printers_.state() : std::string()) << '\n';
     } else if (command == "board") {
         out_ << (printers_.board ? printers_.board() : std::string());
+    } else if (command == "caption") {
+        const std::string caption = printers_.caption ? printers_.caption() : std::string();
+        out_ << "caption" << (caption.empty() ? "" : " " + caption) << '\n';
     } else if (command == "tones") {
         printTones();
     } else if (command == "time") {

@@ -27,8 +27,9 @@ struct IdleTimeout : HostFailure {
 // What the game lets the runner print about its state (the host knows
 // nothing of the game itself).
 struct ScriptPrinters {
-    std::function<std::string()> state;  // one line, without line end
-    std::function<std::string()> board;  // lines, each with a line end
+    std::function<std::string()> state;    // one line, without line end
+    std::function<std::string()> board;    // lines, each with a line end
+    std::function<std::string()> caption;  // one line, without line end: the window's title
 };
 
 class HeadlessHost : public Host {
