@@ -229,6 +229,8 @@ int runDesktop(const Options& options) {
     sdlOptions.fullscreen = options.fullscreen;
     sdlOptions.screenshotDir = setup.userDir;
     sdlOptions.caption = playCaption;
+    // A watched replay keeps X and the shoulders for its pace.
+    sdlOptions.practice = options.practice && !options.replay;
     if (shared) {
         const std::string& title = shared->level.title;
         sdlOptions.caption = [title] {

@@ -39,6 +39,21 @@ TEST(GamepadMap, ButtonsTypeTheKeysTheScreensRead) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(padButtonKey(c.button), c.key) << "button " << static_cast<int>(c.button);
+    // With practice, the aids on the buttons a watched replay uses; the
+    // others type what they always did.
+    const Case practiceCases[] = {
+        {PadButton::X, "r"},
+        {PadButton::LeftShoulder, "u"},
+        {PadButton::RightShoulder, "h"},
+        {PadButton::A, "\r"},
+        {PadButton::B, "\x1b"},
+        {PadButton::Start, "s"},
+        {PadButton::Y, "i"},
+        {PadButton::DpadDown, namedKey("down")},
+        {PadButton::Guide, ""},
+    };
+    for (const Case& c : practiceCases)
+        EXPECT_EQ(padButtonKey(c.button, true), c.key) << "button " << static_cast<int>(c.button);
     // The arrows are the extended keys, not letters.
     EXPECT_EQ(namedKey("up"), std::string(1, '\0') + "H");
 }

@@ -36,7 +36,17 @@ std::string keyOf(std::string_view name) {
 
 }  // namespace
 
-std::string padButtonKey(PadButton button) {
+constexpr ButtonKey practiceKeys[] = {
+    {PadButton::X, "r"},
+    {PadButton::LeftShoulder, "u"},
+    {PadButton::RightShoulder, "h"},
+};
+
+std::string padButtonKey(PadButton button, bool practice) {
+    if (practice) {
+        for (const ButtonKey& b : practiceKeys)
+            if (b.button == button) return keyOf(b.key);
+    }
     for (const ButtonKey& b : buttonKeys)
         if (b.button == button) return keyOf(b.key);
     return {};

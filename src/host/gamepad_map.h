@@ -32,7 +32,9 @@ enum class PadButton {
 // A, Esc on B and Back, S (start a game) on Start, I (the instructions) on
 // Y, Space (pause a watched replay) on X, - and + (a watched replay slower,
 // faster) on the shoulders. "" for a button that types nothing.
-std::string padButtonKey(PadButton button);
+// With `practice` the aids take the buttons a watched replay uses: R
+// (restart) on X, U (undo) on the left shoulder, H (hint) on the right.
+std::string padButtonKey(PadButton button, bool practice = false);
 
 // The left stick as the arrow keys: one key per push. A push counts once
 // the stick is pushed past pressPercent of full scale along its stronger

@@ -127,7 +127,9 @@ void Practice::titleDrawn() {
 }
 
 bool Practice::titleKey(const std::string& key, bool& startPlay) {
-    if (!isKey(key, "gG")) return false;
+    // Down too, which the title screen leaves to nothing: a controller's
+    // D-pad opens the level select.
+    if (!isKey(key, "gG") && key != game.keyDown) return false;
     startPlay = chooseLevel();
     return true;
 }

@@ -20,6 +20,8 @@ public:
     void open();
     // A controller's event: true when it typed a key into `keys`.
     bool handleEvent(const SDL_Event& event, KeySink& keys);
+    // The buttons type the practice aids' keys too (padButtonKey).
+    void setPractice(bool practice) { practice_ = practice; }
     bool isOpen(SDL_JoystickID id) const { return pads_.count(id) != 0; }
 
 private:
@@ -31,6 +33,7 @@ private:
     };
     // Made before the controllers, gone after them.
     Subsystem system_;
+    bool practice_ = false;
     std::map<SDL_JoystickID, Pad> pads_;  // by SDL's instance id
 };
 

@@ -152,6 +152,7 @@ bool SdlHost::open(std::string& error) {
     }
 #endif
     gamepads_.open();
+    gamepads_.setPractice(options_.practice);
     return true;
 }
 

@@ -23,6 +23,8 @@ struct SdlOptions {
     // picture, and what its screenshots hold; the PC's own picture when
     // unset. The PC's picture itself never changes.
     std::function<void(Picture&)> view;
+    // The controller's buttons type the practice aids' keys too.
+    bool practice = false;
 };
 
 // Opens the window and the audio device (running silent, with a notice on
