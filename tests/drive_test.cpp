@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "pc/error.h"
+#include "pc/host_file.h"
 #include "run/temporary_dir.h"
 
 namespace vt3 {
@@ -299,28 +300,30 @@ TEST_F(DriveTest, ReplacesAtomically) {
 // nothing is left beside it, and the error names the real file and reason.
 TEST_F(DriveTest, AFailingSaveKeepsTheOldFileAndSaysWhy) {
     const struct {
-        Drive::Step step;
+        HostFileStep step;
         int error;
     } cases[] = {
-        {Drive::Step::Create, EACCES}, {Drive::Step::Create, EROFS}, {Drive::Step::Write, ENOSPC},
-        {Drive::Step::Write, EIO},     {Drive::Step::Sync, EIO},     {Drive::Step::Rename, EACCES},
+        {HostFileStep::Create, EACCES}, {HostFileStep::Create, EROFS},
+        {HostFileStep::Write, ENOSPC},  {HostFileStep::Write, EIO},
+        {HostFileStep::Sync, EIO},      {HostFileStep::Rename, EACCES},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::strerror(c.error));
         SCOPED_TRACE(static_cast<int>(c.step));
         put(user / "speed.dat", " 100 \r\n");
-        drive->setFault(c.step, c.error);
-        drive->openForWriting("speed.dat");
-        drive->write(" 300 \r\n");
-        try {
-            drive->closeAll();
-            ADD_FAILURE() << "no error";
-        } catch (const RuntimeError& e) {
-            EXPECT_STREQ(e.what(), "Path/File access error");
-            EXPECT_EQ(fs::path(e.hostPath), user / "speed.dat");
-            EXPECT_EQ(e.reason, std::strerror(c.error));
+        {
+            const HostFileFault fault(c.step, c.error);
+            drive->openForWriting("speed.dat");
+            drive->write(" 300 \r\n");
+            try {
+                drive->closeAll();
+                ADD_FAILURE() << "no error";
+            } catch (const RuntimeError& e) {
+                EXPECT_STREQ(e.what(), "Path/File access error");
+                EXPECT_EQ(fs::path(e.hostPath), user / "speed.dat");
+                EXPECT_EQ(e.reason, std::strerror(c.error));
+            }
         }
-        drive->setFault(c.step, 0);
         EXPECT_EQ(get(user / "speed.dat"), " 100 \r\n");
         for (const auto& entry : fs::directory_iterator(user)) {
             EXPECT_EQ(entry.path().filename(), "speed.dat") << "left behind: " << entry.path();

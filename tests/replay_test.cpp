@@ -93,6 +93,23 @@ TEST_F(Replays, EveryWayARunEndsIsPlayedBackToThatEnd) {
     }
 }
 
+// Links planted where the replay is written, under the name a writer
+// might use beside it or at the file itself: the replay replaces the file
+// and never writes into what a link names.
+TEST_F(Replays, ARecordingNeverWritesThroughAPlantedLink) {
+    const fs::path victim = dir_.path / "victim";
+    writeFile(victim, "precious");
+    fs::create_symlink(victim, dir_.path / ".recorded.vt3replay.writing");
+    const std::string first = record(playScript);
+    EXPECT_EQ(first.rfind("vt3-replay 1\n", 0), 0u) << first;
+    fs::remove(dir_.path / "recorded.vt3replay");
+    fs::create_symlink(victim, dir_.path / "recorded.vt3replay");
+    const std::string second = record(playScript);
+    EXPECT_EQ(second.rfind("vt3-replay 1\n", 0), 0u) << second;
+    EXPECT_FALSE(fs::is_symlink(dir_.path / "recorded.vt3replay"));
+    EXPECT_EQ(readFile(victim), "precious");
+}
+
 // The first line of `text` that starts with `prefix`, and the position it starts at.
 std::size_t lineStarting(const std::string& text, const std::string& prefix) {
     const std::size_t at = text.find("\n" + prefix);

@@ -12,6 +12,7 @@
 #include "assets/loader.h"
 #include "pc/drive.h"
 #include "pc/error.h"
+#include "pc/host_file.h"
 #include "pc/screen_text.h"
 #include "pc_fixture.h"
 
@@ -96,7 +97,8 @@ TEST_F(TitleTest, AHomeThatTakesNoFileFailsOnlyTheSave) {
         std::ofstream(dir / "user" / "speed.dat", std::ios::binary) << " 200 \r\n";
         makePcOn(VT3_SOURCE_DATA_DIR);
         host.keys.clear();
-        pc->drive().setFault(error == ENOSPC ? Drive::Step::Write : Drive::Step::Create, error);
+        const HostFileFault fault(error == ENOSPC ? HostFileStep::Write : HostFileStep::Create,
+                                  error);
         seedRandom(3);
         runStartupLoader();
         EXPECT_EQ(game.gameSpeed, 200);

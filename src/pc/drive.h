@@ -5,7 +5,6 @@
 // One file at a time is open, as file number 1.
 #pragma once
 
-#include <array>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -43,7 +42,8 @@ public:
     void write(const std::string& bytes);
     bool atEndOfFile() const;
     // Closes the open file; a file open for writing replaces its old version
-    // atomically (written beside it, flushed, renamed). True when it did.
+    // atomically (replaceHostFile: written beside it, flushed, renamed; its
+    // seam HostFileFault fails the steps in tests). True when it did.
     bool closeAll();
     // "dir PATTERN > FILE" writes a listing in the MS-DOS layout; any other
     // command line is "Illegal function call". No shell is ever started.
@@ -65,11 +65,6 @@ public:
     // The largest file the drive reads; a larger one is refused.
     static constexpr std::size_t maxFileBytes = 1 << 20;
 
-    // A seam for tests: every `step` of writing a file fails, as the host
-    // would fail it, with the errno value `error` (0: the step works again).
-    enum class Step { Create, Write, Sync, Rename };
-    void setFault(Step step, int error);
-
     // The host file a DOS path reads, or nullopt when there is none (a file
     // held in memory has none).
     std::optional<std::filesystem::path> findForReading(const std::string& dosPath) const;
@@ -88,12 +83,8 @@ private:
     // The host file that a write to a DOS path replaces: always in the user
     // directory, under the host name it has there already.
     std::filesystem::path writeTarget(const std::string& dosPath) const;
-    // What "dir PATTERN" prints.
-    std::string listing(const std::string& pattern) const;
     // The open file, checked to be open for reading (or writing).
     OpenFile& openFile(bool writing) const;
-    // Writes a user directory's file whole or not at all.
-    void replaceFile(const std::filesystem::path& target, const std::string& bytes) const;
 
     struct MemoryFile;
 
@@ -102,7 +93,6 @@ private:
     std::optional<std::filesystem::path> packDir_;
     std::unique_ptr<OpenFile> file_;
     std::map<std::string, MemoryFile> memoryFiles_;  // by the padded 8.3 name
-    std::array<int, 4> faults_{};
     std::function<void(const FileRead&)> watchReads_;
     std::set<std::filesystem::path> written_;  // host files this drive wrote
 };

@@ -2,9 +2,6 @@
 // on (replay_reader.cpp reads it back).
 #include "replay/replay.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -14,6 +11,7 @@
 
 #include "host/keys.h"
 #include "pc/drive.h"
+#include "pc/host_file.h"
 #include "pc/pc_clock.h"
 #include "replay/sha256.h"
 
@@ -160,28 +158,11 @@ Replay readReplay(const std::filesystem::path& path) {
 }
 
 void writeReplay(const std::filesystem::path& path, const Replay& replay) {
-    const std::string bytes = replayText(replay);
-    const std::filesystem::path temp =
-        path.parent_path() / ("." + path.filename().string() + ".writing");
-    const auto fail = [&](const std::string& why) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        throw std::runtime_error("cannot write the replay " + path.string() + ": " + why);
-    };
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) fail(std::strerror(errno));
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(fd);
-            fail(std::strerror(error));
-        }
-        done += static_cast<std::size_t>(n);
+    try {
+        replaceHostFile(path, replayText(replay));
+    } catch (const HostFileError& e) {
+        throw std::runtime_error("cannot write the replay " + path.string() + ": " + e.what());
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) fail(std::strerror(errno));
-    if (::rename(temp.c_str(), path.c_str()) != 0) fail(std::strerror(errno));
 }
 
 void checkReplayData(const Replay& replay, const std::filesystem::path& dataDir,
