@@ -3,9 +3,14 @@
 // made on other data is refused with the file's name, and a run that parts
 // from its recording says where.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <vector>
 
 #include "run/temporary_dir.h"
@@ -22,17 +27,22 @@ const char* const playScript =
     "idle\nkey s\nidle\nkey right\nidle\nkey down\nrun 0.5\nidle\nkey esc\nrun 1\nidle\n"
     "key q\nrun 1\n";
 
+// The command line of vt3 with `options`, run from the tests folder, and
+// stopped after two minutes if it has not ended (status 124).
 std::string vt3Command(const std::string& options) {
-    return "cd '" + std::string(VT3_TESTS_DIR) + "' && '" + std::string(VT3_BINARY_DIR) + "/vt3' " +
-           options;
+    return "cd '" + std::string(VT3_TESTS_DIR) + "' && timeout 120 '" +
+           std::string(VT3_BINARY_DIR) + "/vt3' " + options;
 }
 
 class Replays : public testing::Test {
 protected:
     // Records `script` played on a home holding fixtures/play; the replay's text.
-    std::string record(const std::string& script, const std::string& options = {}, int status = 0) {
+    // `speed`: the home's speed.dat, if any.
+    std::string record(const std::string& script, const std::string& options = {}, int status = 0,
+                       const std::string& speed = {}) {
         TemporaryDir home("vt3-home");
         fs::copy(fs::path(VT3_TESTS_DIR) / "fixtures/play", home.path);
+        if (!speed.empty()) writeFile(home.path / "speed.dat", speed);
         const fs::path file = dir_.path / "recorded.vt3replay";
         const Vt3Run run = runVt3(
             "--home '" + home.path.string() + "' --record '" + file.string() + "' " + options,
@@ -75,16 +85,24 @@ TEST_F(Replays, EveryWayARunEndsIsPlayedBackToThatEnd) {
         std::string script, options;
         int status;
         const char* ended;
+        std::string speed = {};
     };
     const Case cases[] = {
         // The script runs out during play: the host ended the run.
         {"cut off", "idle\nkey s\nidle\nkey right\nrun 0.3\n", "", 0, "ended closed\n"},
         {"run-time error", "idle\n", brokenData, 1, "ended error File not found\n"},
         {"quit", playScript, "", 0, "ended quit\n"},
+        // The host's own failures end the replay where they ended the run.
+        {"a script line that cannot be run", "idle\nkey s\nidle\nbogus\n", "", 2,
+         "ended failed script line 4: unknown command \"bogus\"\n"},
+        {"a script line with control characters", "idle\nkey s\nidle\nbo\x01gus\x7f\n", "", 2,
+         "ended failed script line 4: unknown command \"bo gus \"\n"},
+        {"an idle that never comes", "idle\nkey s\nidle\nkey right\nidle\n", "", 3,
+         "ended failed the game did not come to rest", " 1E+30 \r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string text = record(c.script, c.options, c.status);
+        const std::string text = record(c.script, c.options, c.status, c.speed);
         EXPECT_NE(text.find(c.ended), std::string::npos) << text;
         const Vt3Run run = verify(text, c.options);
         EXPECT_EQ(run.status, 0) << run.out;
@@ -108,6 +126,20 @@ TEST_F(Replays, ARecordingNeverWritesThroughAPlantedLink) {
     EXPECT_EQ(second.rfind("vt3-replay 1\n", 0), 0u) << second;
     EXPECT_FALSE(fs::is_symlink(dir_.path / "recorded.vt3replay"));
     EXPECT_EQ(readFile(victim), "precious");
+}
+
+// `good` with more file lines before its keys, `count` in all.
+std::string manyFiles(const std::string& good, int count) {
+    std::istringstream lines(good);
+    int files = 0;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("data ", 0) == 0 || line.rfind("home ", 0) == 0 ||
+            line.rfind("missing ", 0) == 0)
+            ++files;
+    std::string extra;
+    for (int i = files; i < count; ++i) extra += "missing x" + std::to_string(i) + ".dat\n";
+    const std::size_t keys = good.find("\nkey ") + 1;
+    return good.substr(0, keys) + extra + good.substr(keys);
 }
 
 // The first line of `text` that starts with `prefix`, and the position it starts at.
@@ -182,12 +214,69 @@ TEST_F(Replays, ADamagedReplayIsRefusedWithItsLine) {
          dataLine + "\"c:\\vt3\\speed.dat\" is not the name of a file of the game's directory"},
         {"a name too long", replaceLine(good, "data ", "missing speedy-speed.dat"),
          dataLine + "\"speedy-speed.dat\" is not the name of a file of the game's directory"},
+        // Text that would not read back as itself once written.
+        {"a host with carriage returns", replaceLine(good, "host ", "host window\r\r"),
+         "line 4: its host holds a control character (byte 0x0d)"},
+        {"a program with an escape", replaceLine(good, "program ", "program vt3\x1b[2J"),
+         "line 3: its program holds a control character (byte 0x1b)"},
+        {"a state with a tab", replaceLine(good, "state ", "state level=1\tlives=3"),
+         "its state holds a control character (byte 0x09)"},
+        {"a message with a bell", replaceLine(good, "ended ", "ended error Overflow\x07"),
+         "its message holds a control character (byte 0x07)"},
+        // Moments no day of the timer holds.
+        {"a key at the last count there is",
+         replaceLine(good, "key ", "key 10 1 9223372036854775807 up 00000000 00000000"),
+         keyLine + "its count 9223372036854775807 is past a day of the timer"},
+        {"an end past a day", replaceLine(good, "end ", "end 10 1 103091241001"),
+         "line " + std::to_string(lineNumber(good, end)) +
+             ": its count 103091241001 is past a day of the timer"},
+        // More than the game ever reads.
+        {"a hundred and one files", manyFiles(good, 101),
+         "more files than a run reads (at most 100)"},
+        {"a home file larger than any the game reads",
+         replaceLine(good, "data ", "home big.dat \"" + std::string((1 << 20) + 1, 'x') + "\""),
+         dataLine + "its contents are larger than any file the game reads (1048576 bytes)"},
+        // A long word is quoted in short.
+        {"a key name of a megabyte",
+         replaceLine(good, "key ", "key 10 1 20 " + std::string(1 << 20, 'k') + " 0 0"),
+         keyLine + "\"" + std::string(40, 'k') + "\"... (1048576 bytes) is not a key"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Vt3Run run = verify(c.text);
+        EXPECT_EQ(run.status, 2) << run.out.substr(0, 2000);
+        EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out.substr(0, 2000);
+        // Whatever the file holds, the message is short.
+        EXPECT_LT(run.out.size(), 1000u) << run.out.substr(0, 2000);
+    }
+}
+
+// A replay is read as the game's files are: only a regular file, and only
+// one no larger than a recording could be; anything else is refused at once.
+TEST_F(Replays, AReplayThatIsNoFileOrTooLargeIsRefused) {
+    fs::create_directory(dir_.path / "folder");
+    ASSERT_EQ(::mkfifo((dir_.path / "fifo").c_str(), 0644), 0);
+    {
+        std::ofstream(dir_.path / "huge.vt3replay").put('v');
+        fs::resize_file(dir_.path / "huge.vt3replay", std::uintmax_t{4} << 30);
+    }
+    const struct {
+        fs::path file;
+        std::string reason;
+    } cases[] = {
+        {dir_.path / "folder", std::strerror(EISDIR)},
+        {dir_.path / "fifo", "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {dir_.path / "huge.vt3replay", "larger than 4194304 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Vt3Run run =
+            runCommandLine(vt3Command("--headless --replay '" + c.file.string() + "' --verify"));
         EXPECT_EQ(run.status, 2) << run.out;
-        EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("cannot read the replay " + c.file.string() + ": " + c.reason),
+                  std::string::npos)
+            << run.out;
     }
 }
 
@@ -206,6 +295,10 @@ TEST_F(Replays, AReplayOnOtherDataIsRefusedNamingTheFile) {
         {"a changed sprite",
          [&] { writeFile(data.path / "ball.gfx", readFile(data.path / "ball.gfx") + "\r\n"); },
          "the replay was made on other data: ball.gfx differs"},
+        // Read within the bound of the game's own files, never whole.
+        {"a sprite of a gigabyte, all holes",
+         [&] { fs::resize_file(data.path / "ball.gfx", std::uintmax_t{1} << 30); },
+         "ball.gfx: larger than 1048576 bytes"},
         {"a missing sprite", [&] { fs::remove(data.path / "ball.gfx"); },
          "the replay was made on other data: ball.gfx is missing"},
     };
@@ -275,6 +368,56 @@ TEST_F(Replays, AGameWaitingForAKeyTheRecordingLacksIsStopped) {
     EXPECT_NE(run.out.find("ended diverged the game waits for a key at operation"),
               std::string::npos)
         << run.out;
+}
+
+// The work a replay can ask for is bounded by what it holds: an end put
+// ever further ahead (the last operation there is, a day of the timer) does
+// not keep the game giving up its waits for keys, nor its time passing,
+// without end.
+TEST_F(Replays, AReplayCannotKeepTheGameGoingWithoutEnd) {
+    const std::string whole = readFile(fs::path(VT3_TESTS_DIR) / "replays/whole-game.vt3replay");
+    // The whole game's first `keys` keys, and an end at `end`.
+    const auto cut = [&](int keys, const std::string& end) {
+        std::istringstream lines(whole);
+        std::string text;
+        int kept = 0;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("key ", 0) == 0 && ++kept > keys) continue;
+            text += (line.rfind("end ", 0) == 0 ? end : line) + "\n";
+        }
+        return text;
+    };
+    int keys = 0;
+    for (std::size_t at = whole.find("\nkey "); at != std::string::npos;
+         at = whole.find("\nkey ", at + 1))
+        ++keys;
+    const struct {
+        const char* name;
+        int keys;
+        std::string end;
+    } cases[] = {
+        // Without its last key, the title's q, the title waits for ever.
+        {"on the title, the end the last operation there is", keys - 1,
+         "end 18446744073709551615 0 248454642"},
+        {"in play, the end a day of the timer ahead", 60,
+         "end 18446744073709551615 0 103000000000"},
+        {"at the start, the end a day of the timer ahead", 0,
+         "end 18446744073709551615 0 103000000000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir_.path / "endless.vt3replay";
+        writeFile(file, cut(c.keys, c.end));
+        const Vt3Run run =
+            runCommandLine(vt3Command("--headless --replay '" + file.string() + "' --verify"));
+        EXPECT_EQ(run.status, 1) << run.out;
+        // It gave up too many waits, or its time went past the end's.
+        EXPECT_TRUE(run.out.find("ended diverged the game gave up waiting for a key 100000 "
+                                 "times") != std::string::npos ||
+                    run.out.find("ended diverged the game went on past the end of the "
+                                 "recording") != std::string::npos)
+            << run.out;
+    }
 }
 
 // --- the replays recorded by playing in the window (tests/replays) ----------------

@@ -6,8 +6,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "host/keys.h"
 #include "pc/drive.h"
@@ -68,16 +66,6 @@ std::optional<RunEnd> replayEndOfName(std::string_view name) {
         if (known == name) return end;
     return std::nullopt;
 }
-
-namespace {
-
-std::string readFileBytes(const std::filesystem::path& path, bool& ok) {
-    std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-}  // namespace
 
 std::string replayEndText(const ReplayEnd& end) {
     std::string text = "end " + momentText(end.at) + "\n";
@@ -147,9 +135,12 @@ std::string replayPracticeText(const Replay& replay) {
            std::to_string(levels) + "\n";
 }
 Replay readReplay(const std::filesystem::path& path) {
-    bool ok = false;
-    const std::string text = readFileBytes(path, ok);
-    if (!ok) throw ReplayError("cannot read " + path.string());
+    std::string text;
+    try {
+        text = readHostFile(path, maxReplayBytes);
+    } catch (const HostFileError& e) {
+        throw ReplayError("cannot read the replay " + path.string() + ": " + e.what());
+    }
     try {
         return parseReplay(text);
     } catch (const ReplayError& e) {
@@ -185,9 +176,12 @@ void checkReplayData(const Replay& replay, const std::filesystem::path& dataDir,
             throw ReplayError("the replay was made on other data: " + f.name + " is missing from " +
                               dataDir.string());
         }
-        bool ok = false;
-        const std::string bytes = readFileBytes(*found, ok);
-        if (!ok) throw ReplayError("cannot read " + found->string());
+        std::string bytes;
+        try {
+            bytes = readHostFile(*found, Drive::maxFileBytes);
+        } catch (const HostFileError& e) {
+            throw ReplayError("cannot read " + found->string() + ": " + e.what());
+        }
         if (sha256Hex(bytes) != f.digest) {
             throw ReplayError("the replay was made on other data: " + f.name + " differs (" +
                               found->string() + ")");
@@ -199,9 +193,11 @@ void makeReplayHome(const Replay& replay, const std::filesystem::path& homeDir) 
     for (const ReplayFile& f : replay.files) {
         if (f.kind != ReplayFile::Kind::Home) continue;
         const std::filesystem::path path = homeDir / f.name;
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size()));
-        if (!out.flush()) throw ReplayError("cannot write " + path.string());
+        try {
+            replaceHostFile(path, f.bytes);
+        } catch (const HostFileError& e) {
+            throw ReplayError("cannot write " + path.string() + ": " + e.what());
+        }
     }
 }
 

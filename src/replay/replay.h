@@ -5,6 +5,7 @@
 // describes the file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -76,9 +77,16 @@ struct ReplayError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The most a replay holds: larger than any real recording (the whole game
+// is about 20 KB), so that no file can make the program read or play for
+// long. A file's contents in a replay are at most Drive::maxFileBytes.
+constexpr std::size_t maxReplayBytes = std::size_t{4} << 20;
+constexpr std::size_t maxReplayFiles = 100;
+
 std::string replayText(const Replay& replay);
 Replay parseReplay(std::string_view text);
-// Reads and parses a file; a ReplayError names the file.
+// Reads and parses a file: a regular file of at most maxReplayBytes; a
+// ReplayError names the file.
 Replay readReplay(const std::filesystem::path& path);
 // Writes the file so that it is either whole or not there (or its old version).
 void writeReplay(const std::filesystem::path& path, const Replay& replay);

@@ -26,7 +26,12 @@ std::string momentText(const PcMoment& at) {
            ", count " + std::to_string(at.counts);
 }
 
-bool cutOff(RunEnd how) { return how == RunEnd::Closed || how == RunEnd::Stopped; }
+// Ends that came from outside the game, at one of its polls or waits: the
+// host ended the run, a viewer stopped it, or the host itself failed (a
+// script line it could not run, an idle that never came).
+bool cutOff(RunEnd how) {
+    return how == RunEnd::Closed || how == RunEnd::Stopped || how == RunEnd::Failed;
+}
 
 }  // namespace
 
@@ -70,7 +75,8 @@ void ReplayHost::follow(const PcMoment& at) const {
         throw ReplayDiverged("the key on line " + std::to_string(k.line) + " is due at " +
                              momentText(k.at) + ", but the game went on to " + momentText(at));
     }
-    if (replay_.end.at < at) {
+    // Nor does the game's time ever pass the end's.
+    if (replay_.end.at < at || at.counts > replay_.end.at.counts) {
         throw ReplayDiverged("the game went on past the end of the recording (line " +
                              std::to_string(replay_.end.line) + "), to " + momentText(at));
     }
@@ -89,8 +95,9 @@ bool ReplayHost::handOver(const PcMoment& at, KeySink& keys) {
 void ReplayHost::endIfHere(const PcMoment& at) const {
     // These ends came from outside the game, at one of its polls or waits.
     const ReplayEnd& end = replay_.end;
-    if (cutOff(end.how) && next_ == replay_.keys.size() && end.at.sameStep(at))
-        throw end.how == RunEnd::Stopped ? ProgramExit::stopped() : ProgramExit::endedByHost();
+    if (!cutOff(end.how) || next_ != replay_.keys.size() || !end.at.sameStep(at)) return;
+    if (end.how == RunEnd::Failed) throw HostFailure(end.message, 2);
+    throw end.how == RunEnd::Stopped ? ProgramExit::stopped() : ProgramExit::endedByHost();
 }
 
 void ReplayHost::poll(KeySink& keys) {
@@ -128,6 +135,16 @@ void ReplayHost::waitUntil(double deadline, Wait kind, KeySink& keys) {
 // does not hold for it, and would wait for ever.
 void ReplayHost::giveUp(const PcMoment& at) {
     constexpr int mostGivenUp = 1000;
+    // And in all: no recording gives up nearly as many (a window gives up a
+    // wait only when woken by something that is not a key), and the game
+    // that keeps giving up without end, one operation after another, while
+    // the recording's end lies ever further ahead, is stopped here.
+    constexpr unsigned long mostGivenUpInAll = 100000;
+    if (++givenUpInAll_ > mostGivenUpInAll) {
+        throw ReplayDiverged("the game gave up waiting for a key " +
+                             std::to_string(mostGivenUpInAll) +
+                             " times, more than any recording does; the last at " + momentText(at));
+    }
     if (at.serial != givenUpSerial_) {
         givenUpSerial_ = at.serial;
         givenUp_ = 0;

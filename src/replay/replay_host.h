@@ -78,6 +78,7 @@ private:
     std::size_t next_ = 0;                  // the next recorded key
     unsigned long long givenUpSerial_ = 0;  // the operation of the last wait given up
     int givenUp_ = 0;                       // and how many it gave up
+    unsigned long givenUpInAll_ = 0;        // waits given up in the whole run
     double time_ = 0;                       // the host time the PC sees: its own seconds
 
     std::vector<double> stops_;  // seconds of the PC's time, in order

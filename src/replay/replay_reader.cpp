@@ -2,6 +2,7 @@
 // right.
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <map>
 #include <type_traits>
 
@@ -13,6 +14,28 @@
 namespace vt3 {
 
 namespace {
+
+// The most counts of the timer a day holds: no run's moment is later.
+constexpr std::int64_t countsInADay = PcClock::ticksPerDay * PcClock::countsPerTick;
+
+// A word of the file as a message quotes it: in double quotes, what is not
+// printable escaped, and at most a short excerpt of a long one.
+std::string shown(std::string_view word) {
+    constexpr std::size_t most = 40;
+    std::string out = "\"";
+    for (const char ch : word.substr(0, most)) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        } else {
+            out += ch;
+        }
+    }
+    out += word.size() > most ? "\"... (" + std::to_string(word.size()) + " bytes)" : "\"";
+    return out;
+}
 
 bool isHex(std::string_view text, std::size_t digits) {
     return text.size() == digits && std::all_of(text.begin(), text.end(), [](char c) {
@@ -57,15 +80,15 @@ public:
         bool negative = false;
         if constexpr (std::is_signed_v<Number>) negative = value < 0;
         if (error != std::errc() || end != w.data() + w.size() || negative) {
-            fail(std::string("its ") + what + " \"" + std::string(w) + "\" is not a whole number");
+            fail(std::string("its ") + what + " " + shown(w) + " is not a whole number");
         }
         return value;
     }
     std::string digest(const char* what, std::size_t digits) {
         const std::string_view w = word(what);
         if (!isHex(w, digits)) {
-            fail(std::string("its ") + what + " \"" + std::string(w) + "\" is not " +
-                 std::to_string(digits) + " hexadecimal digits");
+            fail(std::string("its ") + what + " " + shown(w) + " is not " + std::to_string(digits) +
+                 " hexadecimal digits");
         }
         return std::string(w);
     }
@@ -107,8 +130,22 @@ public:
         }
         fail(std::string("its ") + what + " has no closing quote");
     }
+    // The rest of the line as text (a name, a message): it must read back
+    // as itself once written, so it holds no control character.
+    std::string text(const char* what) {
+        std::string value = rest();
+        for (const char ch : value) {
+            const auto c = static_cast<unsigned char>(ch);
+            if (c < 0x20 || c == 0x7f) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "0x%02x", c);
+                fail(std::string("its ") + what + " holds a control character (byte " + hex + ")");
+            }
+        }
+        return value;
+    }
     void done() {
-        if (!atEnd()) fail("it has more than it should: \"" + rest() + "\"");
+        if (!atEnd()) fail("it has more than it should: " + shown(rest()));
     }
 
 private:
@@ -126,6 +163,10 @@ PcMoment readMoment(Line& line) {
     at.serial = line.number<unsigned long long>("operation");
     at.step = line.number<unsigned long long>("step");
     at.counts = line.number<std::int64_t>("count");
+    if (at.counts > countsInADay) {
+        line.fail("its count " + std::to_string(at.counts) + " is past a day of the timer (" +
+                  std::to_string(countsInADay) + " counts)");
+    }
     return at;
 }
 
@@ -165,14 +206,14 @@ Replay parseReplay(std::string_view text) {
         if (line.atEnd() || raw[raw.find_first_not_of(" \t")] == '#') continue;
         const std::string word(line.word("kind"));
         if (endLine && word != "ended" && word != "state" && word != "screen" && word != "tones") {
-            line.fail("\"" + word + "\" after the end (line " + std::to_string(endLine) +
+            line.fail(shown(word) + " after the end (line " + std::to_string(endLine) +
                       "): only ended, state, screen and tones belong there");
         }
         if (word == "program" || word == "host") {
             bool& have = word == "program" ? haveProgram : haveHost;
             if (have) line.fail("a second " + word + " line");
             have = true;
-            std::string value = line.rest();
+            std::string value = line.text(word.c_str());
             if (value.empty()) line.fail("it names no " + word);
             (word == "program" ? replay.program : replay.host) = std::move(value);
         } else if (word == "practice") {
@@ -206,11 +247,15 @@ Replay parseReplay(std::string_view text) {
             line.done();
         } else if (word == "data" || word == "home" || word == "missing") {
             if (!replay.keys.empty()) line.fail("files come before the keys");
+            if (replay.files.size() == maxReplayFiles) {
+                line.fail("more files than a run reads (at most " + std::to_string(maxReplayFiles) +
+                          ")");
+            }
             ReplayFile f;
             f.line = number;
             f.name = std::string(line.word("file name"));
             if (!Drive::isFileName(f.name)) {
-                line.fail("\"" + f.name + "\" is not the name of a file of the game's directory");
+                line.fail(shown(f.name) + " is not the name of a file of the game's directory");
             }
             if (word == "data") {
                 f.kind = ReplayFile::Kind::Data;
@@ -218,6 +263,10 @@ Replay parseReplay(std::string_view text) {
             } else if (word == "home") {
                 f.kind = ReplayFile::Kind::Home;
                 f.bytes = line.quotedBytes("contents");
+                if (f.bytes.size() > Drive::maxFileBytes) {
+                    line.fail("its contents are larger than any file the game reads (" +
+                              std::to_string(Drive::maxFileBytes) + " bytes)");
+                }
             } else {
                 f.kind = ReplayFile::Kind::Missing;
             }
@@ -232,7 +281,7 @@ Replay parseReplay(std::string_view text) {
             k.at = readMoment(line);
             const std::string_view name = line.word("key");
             k.key = keyOfName(name);
-            if (k.key.empty()) line.fail("\"" + std::string(name) + "\" is not a key");
+            if (k.key.empty()) line.fail(shown(name) + " is not a key");
             k.screenCheck = line.digest("screen check", 8);
             k.tonesCheck = line.digest("tones check", 8);
             line.done();
@@ -256,18 +305,18 @@ Replay parseReplay(std::string_view text) {
             if (word == "ended") {
                 const std::string_view how = line.word("way of ending");
                 const std::optional<RunEnd> end = replayEndOfName(how);
-                if (!end) line.fail("\"" + std::string(how) + "\" is not a way a run ends");
+                if (!end) line.fail(shown(how) + " is not a way a run ends");
                 replay.end.how = *end;
-                replay.end.message = line.rest();
+                replay.end.message = line.text("message");
             } else if (word == "state") {
-                replay.end.state = line.rest();
+                replay.end.state = line.text("state");
             } else {
                 (word == "screen" ? replay.end.screen : replay.end.tones) =
                     line.digest("digest", 64);
                 line.done();
             }
         } else {
-            line.fail("\"" + word + "\" is not a line of a replay");
+            line.fail(shown(word) + " is not a line of a replay");
         }
     }
     if (number == 0) throw ReplayError("line 1: the file is empty");

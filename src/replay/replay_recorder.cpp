@@ -13,22 +13,35 @@ namespace {
 
 constexpr std::size_t checkDigits = 8;
 
-}  // namespace
+// A message or a state as one line of the file that reads back as itself:
+// no control character (each becomes a blank), no blank in front.
+std::string plainLine(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    text.erase(0, text.find_first_not_of(' '));
+    return text;
+}
 
-std::string screenDigest(const Display& display) {
-    Sha256 sha;
+// What the screen's digest is made of.
+std::string screenBytes(const Display& display) {
+    std::string bytes;
     if (display.textMode) {
-        sha.add("text\n");
+        bytes = "text\n";
         for (int i = 0; i < Pc::textColumnsText * Pc::textRows; ++i) {
-            const std::uint8_t cell[2] = {display.text[i].character, display.text[i].colour};
-            sha.add(cell, sizeof cell);
+            bytes += static_cast<char>(display.text[i].character);
+            bytes += static_cast<char>(display.text[i].colour);
         }
     } else {
-        sha.add("graphics\n");
-        sha.add(display.graphics, std::size_t(Pc::width) * Pc::height);
+        bytes = "graphics\n";
+        bytes.append(reinterpret_cast<const char*>(display.graphics),
+                     std::size_t(Pc::width) * Pc::height);
     }
-    return sha.hex();
+    return bytes;
 }
+
+}  // namespace
+
+std::string screenDigest(const Display& display) { return sha256Hex(screenBytes(display)); }
 
 ReplayRecorder::ReplayRecorder(std::string program, std::string host) {
     replay_.program = std::move(program);
@@ -43,11 +56,24 @@ void ReplayRecorder::watch(Pc& pc) {
 }
 
 void ReplayRecorder::keyTaken(const PcMoment& at, const std::string& key) {
+    // The checks are worked out again only when the screen or the sounds
+    // changed: never within one poll or wait, whose keys come as a batch.
+    if (!checked_ || !at.sameStep(checkedAt_)) {
+        std::string screen = screenBytes(pc_->display());
+        if (!checked_ || screen != checkedScreen_) {
+            screenCheck_ = sha256Hex(screen).substr(0, checkDigits);
+            checkedScreen_ = std::move(screen);
+        }
+        if (!checked_ || tonesChanged_) tonesCheck_ = tones_.hex().substr(0, checkDigits);
+        tonesChanged_ = false;
+        checked_ = true;
+        checkedAt_ = at;
+    }
     ReplayKey k;
     k.at = at;
     k.key = key;
-    k.screenCheck = screenDigest(pc_->display()).substr(0, checkDigits);
-    k.tonesCheck = tones_.hex().substr(0, checkDigits);
+    k.screenCheck = screenCheck_;
+    k.tonesCheck = tonesCheck_;
     replay_.keys.push_back(std::move(k));
 }
 
@@ -84,6 +110,7 @@ void ReplayRecorder::soundStarted(const Sound& s) {
     std::snprintf(line, sizeof line, "%s %.3f %.6f at %.6f to %.6f\n", s.isNote ? "note" : "tone",
                   s.nominalHz, s.hz, s.start, s.end);
     tones_.add(line);
+    tonesChanged_ = true;
 }
 
 Replay ReplayRecorder::finish(RunEnd how, const std::string& message,
@@ -93,8 +120,8 @@ Replay ReplayRecorder::finish(RunEnd how, const std::string& message,
     replay.end.at = pc_->moment();
     if (!replay.keys.empty()) replay.end.at = std::max(replay.end.at, replay.keys.back().at);
     replay.end.how = how;
-    replay.end.message = message;
-    replay.end.state = state;
+    replay.end.message = plainLine(message);
+    replay.end.state = plainLine(state);
     replay.end.screen = screenDigest(pc_->display());
     replay.end.tones = tones_.hex();
     return replay;

@@ -27,7 +27,8 @@ public:
     // Starts watching `pc`, a PC that has done nothing yet; the recorder
     // outlives it.
     void watch(Pc& pc);
-    // The replay of the run up to now, ended here in the way given.
+    // The replay of the run up to now, ended here in the way given; the
+    // message and the state become one line without control characters.
     Replay finish(RunEnd how, const std::string& message, const std::string& state) const;
 
     // The run has the practice aids on; each aid used is told here.
@@ -44,6 +45,12 @@ private:
     Replay replay_;
     Sha256 tones_;
     std::set<std::string> filesSeen_;
+    // The checks of the last key, and what they were worked out from.
+    bool checked_ = false;
+    PcMoment checkedAt_;
+    std::string checkedScreen_;
+    std::string screenCheck_, tonesCheck_;
+    bool tonesChanged_ = false;  // a sound started since
 };
 
 }  // namespace vt3

@@ -107,8 +107,6 @@ ReplayCheck checkReplayOn(ReplayHost& host, const Replay& replay, const RunSetup
     } else if (const auto difference = replayDifference(replay, replayed)) {
         check.report += "replay differs: " + *difference + "\n";
         check.status = 1;
-    } else if (run.end == RunEnd::Failed) {
-        check.status = 1;
     } else {
         check.report += "replay verified\n";
     }
