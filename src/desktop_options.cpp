@@ -53,6 +53,16 @@ const char* const usage =
     "                    the game does not use in play ask about the board: i k j l\n"
     "                    move a cursor, r and c read its row and column, b the ball,\n"
     "                    s the level and lives, h names these keys\n"
+    "  --keys FILE       the key settings (default: keys.conf in the home directory):\n"
+    "                    one action a line, 'ACTION = KEY...'; a damaged file is\n"
+    "                    said on standard error and the original keys are used\n"
+    "  --bind ACTION=KEY[,KEY...]\n"
+    "                    bind keys to an action over the settings, for this run:\n"
+    "                    up down left right back cursor-up cursor-down cursor-left\n"
+    "                    cursor-right read-row read-column ball status\n"
+    "                    inspector-help; keys by name (up, f1, esc, space...) or\n"
+    "                    one character\n"
+    "  --original-keys   the game's own keys, whatever the settings say\n"
     "  --help            show this help and exit\n"
     "  --version         show the version and exit\n"
     "\n"
@@ -167,6 +177,12 @@ Options parseOptions(int argc, char** argv) {
             if (mode != "high" && mode != "normal")
                 badUsage("--contrast wants high or normal, not '" + mode + "'");
             options.highContrast = mode == "high";
+        } else if (arg == "--keys") {
+            options.keys = value();
+        } else if (arg == "--bind") {
+            options.binds.push_back(value());
+        } else if (arg == "--original-keys") {
+            options.originalKeys = true;
         } else if (arg == "--speak") {
             options.speak = true;
         } else if (arg == "--verify") {

@@ -20,9 +20,13 @@ struct Options {
     bool practice = false;                        // the practice aids
     std::optional<std::filesystem::path> splits;  // a headless replay's splits as JSON
     int volume = 100;
-    bool highContrast = false;    // --contrast high
-    bool speak = false;           // the game told in words on standard output
-    std::vector<double> pauseAt;  // a watched replay pauses there
+    bool highContrast = false;  // --contrast high
+    bool speak = false;
+    std::optional<std::filesystem::path> keys;  // the key settings (default: HOME/keys.conf)
+    std::vector<std::string> binds;             // --bind ACTION=KEY, over the settings
+    bool originalKeys = false;  // the game's own keys, whatever the file says           // the game
+                                // told in words on standard output
+    std::vector<double> pauseAt;                                  // a watched replay pauses there
     std::vector<std::pair<double, std::filesystem::path>> shots;  // a headless replay's pictures
 };
 

@@ -19,6 +19,7 @@
 #include "pc/pc.h"
 #include "play/watch.h"
 #include "port/contrast.h"
+#include "port/key_settings.h"
 #include "port/level_code.h"
 #include "port/narrator.h"
 #include "port/shared_level.h"
@@ -136,25 +137,63 @@ struct SharedLevel {
     }
 };
 
-// --speak: the narrator between the game and its host, its lines on
-// standard output as they come.
-struct Speech {
-    Narrator narrator{[](const std::string& line) { std::cout << line << std::endl; }};
-    SpeakingHost host;
-    explicit Speech(Host& inner) : host(inner, narrator, SpeakingHost::defaultKeys()) {
-        addPlayWatcher(narrator);
+// The key settings of a run: the file's (a damaged one is said and left
+// out), then --bind; or with --original-keys the game's own.
+KeySettings keySettingsOf(const Options& options, const fs::path& userDir) {
+    KeySettings settings;
+    if (options.originalKeys) return settings;
+    const fs::path file = options.keys.value_or(userDir / "keys.conf");
+    std::error_code error;
+    if (options.keys || fs::exists(file, error)) {
+        std::ifstream in(file, std::ios::binary);
+        std::string text;
+        if (in) {
+            text.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        try {
+            if (!in) throw KeySettingsError("cannot be read");
+            settings = KeySettings::read(text);
+        } catch (const KeySettingsError& e) {
+            std::cerr << "vt3: the key settings " << file.string() << ": " << e.what()
+                      << "; the original keys are used" << std::endl;
+        }
     }
-    ~Speech() { removePlayWatcher(narrator); }
-    Speech(const Speech&) = delete;
-    Speech& operator=(const Speech&) = delete;
-};
-
-// The host the game plays on: `host`, or the narrator over it.
-Host& playedOn(Host& host, const Options& options, std::unique_ptr<Speech>& speech) {
-    if (!options.speak) return host;
-    speech = std::make_unique<Speech>(host);
-    return speech->host;
+    for (const std::string& binding : options.binds) {
+        try {
+            settings.bindFromText(binding);
+        } catch (const KeySettingsError& e) {
+            badUsage("--bind " + binding + ": " + e.what());
+        }
+    }
+    return settings;
 }
+
+// The port's keys and the narrator between the game and its host: keys go
+// through the player's settings, and with --speak the narrator's lines go to
+// standard output as they come.
+struct PortHost {
+    KeyTranslator translator;
+    KeyHost keys;
+    std::unique_ptr<Narrator> narrator;
+    std::unique_ptr<SpeakingHost> speaking;
+    PortHost(Host& inner, const Options& options, KeySettings settings)
+        : translator(std::move(settings)), keys(inner, translator) {
+        addPlayWatcher(translator);
+        if (!options.speak) return;
+        narrator = std::make_unique<Narrator>(
+            [](const std::string& line) { std::cout << line << std::endl; });
+        speaking = std::make_unique<SpeakingHost>(keys, *narrator, SpeakingHost::defaultKeys());
+        narrator->setInspectorHelp(inspectorHelpWords(translator.settings()));
+        addPlayWatcher(*narrator);
+    }
+    ~PortHost() {
+        if (narrator) removePlayWatcher(*narrator);
+        removePlayWatcher(translator);
+    }
+    PortHost(const PortHost&) = delete;
+    PortHost& operator=(const PortHost&) = delete;
+    Host& host() { return speaking ? static_cast<Host&>(*speaking) : keys; }
+};
 
 // The home for a run: --home, a fresh one for the headless runner, or the
 // user's own.
@@ -215,8 +254,8 @@ int runDesktop(const Options& options) {
             *script, std::cout, options.clock,
             ScriptPrinters{[] { return stateText(game, Pc::current().display()); },
                            [] { return boardText(game.board); }, playCaption});
-        std::unique_ptr<Speech> speech;
-        Host& host = playedOn(scriptHost, options, speech);
+        PortHost port(scriptHost, options, keySettingsOf(options, setup.userDir));
+        Host& host = port.host();
         // A script does not wait for a key after a run-time error.
         setup.keyAfterError = false;
         if (options.record) return recordRun(host, "headless", setup, *options.record).status;
@@ -263,8 +302,8 @@ int runDesktop(const Options& options) {
         return watchReplay(*replay, {dataDir, options.levels, home.path}, *window, options.pauseAt);
     }
     setup.keyAfterError = true;
-    std::unique_ptr<Speech> speech;
-    Host& host = playedOn(*window, options, speech);
+    PortHost port(*window, options, keySettingsOf(options, setup.userDir));
+    Host& host = port.host();
     if (options.record) return recordRun(host, "window", setup, *options.record).status;
     if (shared) return shared->play(host, setup);
     return runOn(host, setup).status;
