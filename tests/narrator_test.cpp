@@ -102,7 +102,7 @@ std::vector<std::string> heard(const std::string& level, const std::vector<std::
 
 TEST(Narrator, TellsTheBoardTheMovesAndATrapOnlyOnceSprung) {
     const std::vector<std::string> lines =
-        heard("trap_crossed.lev", {"r", "right", "r", "j", "i", "c", "l", "b", "s", "down", "esc"});
+        heard("trap_crossed.lev", {"o", "right", "o", "j", "i", "c", "l", "b", "s", "down", "esc"});
     const std::vector<std::string> expected = {
         "Level 1, 5 lives. The ball is at column 3, row 10. Up: wall next to it; down: wall "
         "after 8 open cells; left: wall after 1 open cell; right: wall after 26 open cells.",
@@ -137,7 +137,7 @@ namespace {
 // as they happen; the view options refused where they do not belong.
 TEST(Narrator, SpeakOnTheCommandLine) {
     const Vt3Run run =
-        runVt3("--speak", "idle\nkey s\nidle\nkey r\nkey down\nidle\nkey right\nrun 3\nidle\n");
+        runVt3("--speak", "idle\nkey s\nidle\nkey o\nkey down\nidle\nkey right\nrun 3\nidle\n");
     ASSERT_EQ(run.status, 0) << run.out;
     for (const char* line : {
              "[S]tart Game\n",

@@ -94,10 +94,10 @@ private:
             rows_.assign(Board::rows, "");
             // Up to the first row, then each row read, top to bottom.
             std::vector<std::string> keys(Board::rows, "i");
-            keys.push_back("r");
+            keys.push_back("o");
             for (int r = 1; r < Board::rows; ++r) {
                 keys.push_back("k");
-                keys.push_back("r");
+                keys.push_back("o");
             }
             return keys;
         }

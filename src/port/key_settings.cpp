@@ -26,11 +26,11 @@ const ActionInfo actions[keyActionCount] = {
     {KeyAction::CursorDown, "cursor-down", "k"},
     {KeyAction::CursorLeft, "cursor-left", "j"},
     {KeyAction::CursorRight, "cursor-right", "l"},
-    {KeyAction::ReadRow, "read-row", "r"},
+    {KeyAction::ReadRow, "read-row", "o"},
     {KeyAction::ReadColumn, "read-column", "c"},
     {KeyAction::Ball, "ball", "b"},
     {KeyAction::Status, "status", "s"},
-    {KeyAction::InspectorHelp, "inspector-help", "h"},
+    {KeyAction::InspectorHelp, "inspector-help", "?"},
 };
 
 const ActionInfo& infoOf(KeyAction action) { return actions[std::size_t(action)]; }

@@ -54,7 +54,7 @@ struct KeySettingsError : std::runtime_error {
 
 class KeySettings {
 public:
-    // The game's own keys, and the inspector's i k j l r c b s h.
+    // The game's own keys, and the inspector's i k j l o c b s ?.
     KeySettings();
 
     // The file's bindings over the defaults. Throws KeySettingsError for a

@@ -14,8 +14,8 @@ SpeakingHost::SpeakingHost(Host& inner, Narrator& narrator, InspectorKeys keys)
 
 SpeakingHost::InspectorKeys SpeakingHost::defaultKeys() {
     return {{"i", Inspect::CursorUp},    {"k", Inspect::CursorDown}, {"j", Inspect::CursorLeft},
-            {"l", Inspect::CursorRight}, {"r", Inspect::Row},        {"c", Inspect::Column},
-            {"b", Inspect::Ball},        {"s", Inspect::Status},     {"h", Inspect::Help}};
+            {"l", Inspect::CursorRight}, {"o", Inspect::Row},        {"c", Inspect::Column},
+            {"b", Inspect::Ball},        {"s", Inspect::Status},     {"?", Inspect::Help}};
 }
 
 std::string SpeakingHost::helpWords(const InspectorKeys& keys) {

@@ -18,7 +18,7 @@ public:
     using InspectorKeys = std::map<std::string, Inspect>;
     SpeakingHost(Host& inner, Narrator& narrator, InspectorKeys keys);
 
-    // i j k l move the cursor, r c b s h ask for a row, a column, the ball,
+    // i j k l move the cursor, o c b s ? ask for a row, a column, the ball,
     // the status, the keys.
     static InspectorKeys defaultKeys();
     // "Inspector keys: i up, k down, ..." for Inspect::Help.

@@ -36,7 +36,7 @@ wait_for "the title screen, told" said "[S]tart Game"
 xdotool windowfocus "$window"
 wait_for "level 1" bash -c "xdotool key s; sleep 0.5; grep -qF 'Level 1, 5 lives.' '$scratch/said'"
 # The inspector's key is the narrator's, never the game's.
-xdotool key r
+xdotool key o
 wait_for "the ball's row, told" said "Row 5: wall 1, open 2 to 3, ball 4, open 5 to 29, wall 30."
 xdotool key F12
 wait_for "the screenshot" bash -c "ls '$scratch/home'/vt3-*.png >/dev/null 2>&1"
