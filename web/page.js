@@ -156,6 +156,7 @@
     return {name, verify: params.has('verify'), bytes};
   })() : null;
   let replayWatched = !!(replay && !replay.verify);  // until it ends
+  const practice = !replay && settings.get('practice') === '1';
   const speakerSource = fetch('speaker.js').then((r) => r.ok ? r.text() : Promise.reject(new Error(r.status)));
   const waveModule = fetch('wave.wasm').then((r) => r.ok ? r.arrayBuffer() : Promise.reject(new Error(r.status)));
   speakerSource.catch(() => {});
@@ -394,6 +395,11 @@
     replay: [['⏯', ' ', 'Pause or go on'], ['−', '-', 'Slower'], ['+', '+', 'Faster'],
              ['Esc', 'esc', 'Stop the replay']],
   };
+  // With practice on: the aids in play, the level select on the title.
+  const practiceKeys = {
+    menu: [['G', 'g', 'Go to a level']],
+    play: [['↺', 'r', 'Restart the level'], ['↶', 'u', 'Undo the last roll'], ['?', 'h', 'Hint']],
+  };
   const helpPage = 21;  // lines: the help viewer shows 22 at a time
   let padShown = null;
   let burst = null;     // a page of one key, handed over one at a time
@@ -403,7 +409,8 @@
     pad.classList.toggle('shown', root.classList.contains('touch'));
     if (padShown === which) return;
     padShown = which;
-    pad.replaceChildren(...padKeys[which].map(([label, name, spoken, how]) => {
+    const shown = padKeys[which].concat((practice && practiceKeys[which]) || []);
+    pad.replaceChildren(...shown.map(([label, name, spoken, how]) => {
       const b = document.createElement('button');
       b.type = 'button';
       b.textContent = label;
@@ -815,6 +822,22 @@
   }
   if (replay) caption((replay.verify ? 'checking the replay ' : 'the replay ') + replay.name);
 
+  // --- practice: the game's aids (restart, undo, hint, level select), off
+  // unless turned on; a change starts the game again, since the game reads
+  // it at its start. A replay has practice or not of its own.
+  addControl({
+    id: 'practice', label: '↶', pressed: practice,
+    title: 'Practice: R restarts, U undoes, H hints, G on the title picks a level (starts again)',
+    onClick() {
+      settings.set('practice', practice ? '0' : '1');
+      location.reload();
+    },
+  });
+  if (practice) {
+    $('help').insertAdjacentHTML('beforeend',
+      ' · <kbd>R</kbd> restart · <kbd>U</kbd> undo · <kbd>H</kbd> hint · <kbd>G</kbd> go to a level');
+  }
+
   window.Module = {
     canvas,
     vt3: host,
@@ -826,7 +849,8 @@
       if (!started) fail('The game could not be started.\n' + what);
       else fail('The game stopped unexpectedly (' + what + ').');
     },
-    arguments: replay ? ['--replay', '/replays/' + replay.name].concat(replay.verify ? ['--verify'] : []) : [],
+    arguments: replay ? ['--replay', '/replays/' + replay.name].concat(replay.verify ? ['--verify'] : [])
+      : practice ? ['--practice'] : [],
     // The game's code, compiled as it downloads.
     instantiateWasm(imports, ready) {
       gameCode.then((r) => (WebAssembly.instantiateStreaming

@@ -31,7 +31,9 @@ const boxes = (page) => page.evaluate(() => {
   };
 });
 const inside = (b, w) => b.x >= 0 && b.y >= 0 && b.x + b.w <= w.w + 0.5 && b.y + b.h <= w.h + 0.5;
-const padKeys = async (page) => (await boxes(page)).buttons.filter((b) => b.key !== 'mute' && b.key !== 'full').map((b) => b.key);
+// The game's keys on the screen: the page's own options (mute, fullscreen,
+// practice) are not among them.
+const padKeys = async (page) => (await boxes(page)).buttons.filter((b) => !['mute', 'full', 'practice'].includes(b.key)).map((b) => b.key);
 
 test('F9 mutes and unmutes; Tab moves to the page\'s buttons, not into the game', async () => {
   const page = await open(browser, server.url);

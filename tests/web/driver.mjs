@@ -136,13 +136,14 @@ export function removeDir(dir) { rmSync(dir, {recursive: true, force: true}); }
 
 // Runs a headless script; `shots` names PNG files written by `shot NAME`
 // lines, returned as Buffers by name along with the runner's output.
-export function headless(script, {home, data = dataDir, clock = '12:00:00'} = {}) {
+export function headless(script, {home, data = dataDir, clock = '12:00:00', options = []} = {}) {
   const dir = tempDir('vt3-shots-');
   try {
     const text = script.replace(/^shot (\S+)$/gm, (_, name) => `shot ${join(dir, name + '.png')}`);
     writeFileSync(join(dir, 'script'), text);
     const args = ['--headless', '--script', join(dir, 'script'), '--data', data, '--clock', clock];
     if (home) args.push('--home', home);
+    args.push(...options);
     let out = '';
     try {
       out = execFileSync(join(binaries, 'vt3'), args, {encoding: 'utf8'});

@@ -5,9 +5,10 @@
 // played, the caption under the screen names it and its password.
 import assert from 'node:assert/strict';
 import {readdirSync, readFileSync} from 'node:fs';
+import {execFileSync} from 'node:child_process';
 import {join} from 'node:path';
 import {after, before, test} from 'node:test';
-import {desktop, keys, launch, level1Password, open, rest, serve, top} from './driver.mjs';
+import {binaries, desktop, keys, launch, level1Password, open, rest, serve, top} from './driver.mjs';
 
 const folder = join(top, 'tests/replays');
 const recorded = readdirSync(folder).filter((name) => name.endsWith('.vt3replay')).sort();
@@ -47,12 +48,20 @@ async function played(query, timeout = 120000) {
   return end;
 }
 
+// The lines of a verify that say whether practice was on and time each level.
+const splits = (text) => text.split('\n').filter((l) => /^(split |practice: |aids: )/.test(l));
+
 for (const name of recorded) {
   test(`${name} verifies in the page`, {timeout: 180000}, async () => {
     const end = await played(`replay=replays/${name}&verify`);
     assert.equal(end.status, 0, end.message);
     assert.match(end.message, /\nreplay verified\n$/);
     assert.match(end.shown, /replay verified/);
+    // The splits are the PC's own time: the page's are the headless runner's.
+    const out = execFileSync(join(binaries, 'vt3'),
+                             ['--headless', '--replay', join(folder, name), '--verify'], {encoding: 'utf8'});
+    assert.ok(splits(out).some((l) => l.startsWith('split level ')), out);
+    assert.deepEqual(splits(end.message), splits(out));
   });
 }
 
