@@ -14,6 +14,11 @@
 #include "assets/game_state.h"
 #include "host/web/web_host.h"
 #include "pc/error.h"
+#include "play/watch.h"
+#include "port/contrast.h"
+#include "port/key_settings.h"
+#include "port/narrator.h"
+#include "port/speaking_host.h"
 #include "run/caption.h"
 #include "run/replay_run.h"
 #include "run/run.h"
@@ -83,11 +88,37 @@ int main(int argc, char** argv) {
         waitForRestart(ended.first, ended.second);
         game = GameState{};
     }
+    // The page's views and keys: the contrast toggle, the live region, the
+    // keys dialog (its settings taken whenever the game takes keys).
+    ContrastView contrast;
+    Narrator narrator(sayOnPage);
+    KeyTranslator translator{KeySettings{}};
+    addPlayWatcher(contrast);
+    addPlayWatcher(narrator);
+    addPlayWatcher(translator);
+    const auto newerKeys = [&] {
+        std::string text;
+        if (!takeKeySettingsFromPage(text)) return;
+        try {
+            translator.setSettings(KeySettings::read(text));
+        } catch (const KeySettingsError& e) {
+            std::cerr << "vt3: the key settings: " << e.what() << "; the original keys are used"
+                      << std::endl;
+            translator.setSettings(KeySettings{});
+        }
+        narrator.setInspectorHelp(inspectorHelpWords(translator.settings()));
+    };
     for (;;) {
-        std::unique_ptr<Host> host = openWebHost(playCaption, saveAsIfClosed);
+        std::unique_ptr<Host> host =
+            openWebHost(playCaption, saveAsIfClosed, [&contrast](Picture& picture) {
+                if (highContrastOnPage()) contrast.apply(picture);
+            });
+        KeyHost keys(*host, translator, newerKeys);
+        SpeakingHost speaking(keys, narrator, SpeakingHost::defaultKeys());
+        narrator.setInspectorHelp(inspectorHelpWords(translator.settings()));
         RunSetup setup{dataDir, std::nullopt, "/user", true};
         setup.practice = practice;
-        const int status = runOn(*host, setup).status;
+        const int status = runOn(speaking, setup).status;
         waitForRestart(status);
         game = GameState{};
     }

@@ -238,6 +238,7 @@ struct Translating : KeySink {
 }  // namespace
 
 void KeyHost::poll(KeySink& keys) {
+    if (beforeKeys_) beforeKeys_();
     Translating t;
     t.translator = &translator_;
     t.to = &keys;
@@ -245,6 +246,7 @@ void KeyHost::poll(KeySink& keys) {
 }
 
 void KeyHost::waitUntil(double deadline, Wait kind, KeySink& keys) {
+    if (beforeKeys_) beforeKeys_();
     Translating t;
     t.translator = &translator_;
     t.to = &keys;

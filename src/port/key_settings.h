@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -103,6 +104,7 @@ public:
     void levelLeft(bool) override { inPlay_ = false; }
     std::string translate(const std::string& key) const;
     const KeySettings& settings() const { return settings_; }
+    void setSettings(KeySettings settings) { settings_ = std::move(settings); }
 
 private:
     KeySettings settings_;
@@ -116,8 +118,10 @@ namespace vt3 {
 // A host whose keys go through a KeyTranslator on their way to the game.
 class KeyHost : public Host {
 public:
-    KeyHost(Host& inner, const KeyTranslator& translator)
-        : inner_(inner), translator_(translator) {}
+    // `beforeKeys`, if given, is called before each handing over of keys
+    // (where a page gives the translator newer settings).
+    KeyHost(Host& inner, const KeyTranslator& translator, std::function<void()> beforeKeys = {})
+        : inner_(inner), translator_(translator), beforeKeys_(std::move(beforeKeys)) {}
     void attach(PcView& pc) override { inner_.attach(pc); }
     double now() override { return inner_.now(); }
     double startSecondsOfDay() override { return inner_.startSecondsOfDay(); }
@@ -130,6 +134,7 @@ public:
 private:
     Host& inner_;
     const KeyTranslator& translator_;
+    std::function<void()> beforeKeys_;
 };
 
 }  // namespace vt3

@@ -38,6 +38,9 @@ int vt3_web_take_hidden();
 void vt3_web_ended(int status, const char* message);
 void vt3_web_caption(const char* text);
 void vt3_web_wait_restart();
+void vt3_web_say(const char* text);
+int vt3_web_contrast();
+int vt3_web_take_keys(char* buffer, int size);
 }
 
 namespace vt3 {
@@ -48,8 +51,9 @@ constexpr double never = std::numeric_limits<double>::infinity();
 
 class WebHost final : public Host {
 public:
-    WebHost(std::function<std::string()> caption, std::function<void()> hidden)
-        : caption_(std::move(caption)), hidden_(std::move(hidden)) {
+    WebHost(std::function<std::string()> caption, std::function<void()> hidden,
+            std::function<void(Picture&)> view)
+        : caption_(std::move(caption)), hidden_(std::move(hidden)), view_(std::move(view)) {
         start_ = emscripten_get_now();
         const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
         const auto wholeSeconds = std::chrono::floor<std::chrono::seconds>(sinceEpoch);
@@ -148,7 +152,8 @@ private:
 
     void show(double t) {
         if (!pc_) return;
-        const Picture picture = pc_->picture(t);
+        Picture picture = pc_->picture(t);
+        if (view_) view_(picture);
         pictureChangesAt_ = pc_->nextPictureChange(t);
         rgba_.resize(picture.pixels.size());
         for (std::size_t i = 0; i < picture.pixels.size(); ++i) rgba_[i] = lut_[picture.pixels[i]];
@@ -177,6 +182,7 @@ private:
 
     std::function<std::string()> caption_;
     std::function<void()> hidden_;
+    std::function<void(Picture&)> view_;
     std::string shownCaption_;
     PcView* pc_ = nullptr;
     double start_ = 0;
@@ -198,8 +204,21 @@ private:
 }  // namespace
 
 std::unique_ptr<Host> openWebHost(std::function<std::string()> caption,
-                                  std::function<void()> hidden) {
-    return std::make_unique<WebHost>(std::move(caption), std::move(hidden));
+                                  std::function<void()> hidden,
+                                  std::function<void(Picture&)> view) {
+    return std::make_unique<WebHost>(std::move(caption), std::move(hidden), std::move(view));
+}
+
+void sayOnPage(const std::string& line) { vt3_web_say(line.c_str()); }
+
+bool highContrastOnPage() { return vt3_web_contrast() != 0; }
+
+bool takeKeySettingsFromPage(std::string& text) {
+    std::vector<char> buffer(64 * 1024 + 8);
+    const int n = vt3_web_take_keys(buffer.data(), int(buffer.size()));
+    if (n < 0) return false;
+    text.assign(buffer.data(), std::size_t(n));
+    return true;
 }
 
 void waitForRestart(int status, const std::string& message) {

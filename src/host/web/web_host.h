@@ -15,8 +15,19 @@ namespace vt3 {
 // (it is asked each time the picture is shown). `hidden` is called, between
 // the game's steps, after the page was hidden: a hidden page may be closed
 // without another word, so it saves what a closed window saves.
+// `view`, if given, is how the page shows the PC's picture (a view of the
+// port's); the PC's picture itself never changes.
 std::unique_ptr<Host> openWebHost(std::function<std::string()> caption = {},
-                                  std::function<void()> hidden = {});
+                                  std::function<void()> hidden = {},
+                                  std::function<void(Picture&)> view = {});
+
+// A line for the page's live region, which a screen reader reads out.
+void sayOnPage(const std::string& line);
+// The page's contrast toggle is on.
+bool highContrastOnPage();
+// The key settings the page's keys dialog has saved since the last call
+// (the text of a settings file), once; false when there are none new.
+bool takeKeySettingsFromPage(std::string& text);
 
 // The program has ended with this exit status: the page says so (in its own
 // words, or with `message`) and offers to start again; returns when the

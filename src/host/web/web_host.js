@@ -36,6 +36,16 @@ mergeInto(LibraryManager.library, {
   vt3_web_take_hidden: function () { return Module.vt3.takeHidden() ? 1 : 0; },
   vt3_web_ended: function (status, message) { Module.vt3.ended(status, UTF8ToString(message)); },
   vt3_web_caption: function (text) { Module.vt3.caption(UTF8ToString(text)); },
+  // The port's views and keys; a page without them goes without.
+  vt3_web_say: function (text) {
+    if (Module.vt3.say) Module.vt3.say(UTF8ToString(text));
+  },
+  vt3_web_contrast: function () { return Module.vt3.contrast && Module.vt3.contrast() ? 1 : 0; },
+  vt3_web_take_keys: function (buffer, size) {
+    var text = Module.vt3.takeKeySettings ? Module.vt3.takeKeySettings() : null;
+    if (text === null || text === undefined) return -1;
+    return stringToUTF8(text, buffer, size);
+  },
   vt3_web_wait_restart: function () {
     return Asyncify.handleSleep(function (wakeUp) { Module.vt3.onRestart(wakeUp); });
   },
