@@ -69,13 +69,13 @@ std::vector<std::string> screenWords(const std::string& screenText) {
     const std::string cell = "\xc2\xa4";  // ¤ in UTF-8
     for (std::string line; std::getline(in, line);) {
         for (std::size_t at; (at = line.find(cell)) != std::string::npos;)
-            line.replace(at, cell.size(), " ");
+            line.replace(at, cell.size(), 1, ' ');
         // Frames and rules are drawn, not read: the box-drawing characters
         // (U+2500 to U+257F, in UTF-8 E2 94 80 to E2 95 BF).
         for (std::size_t at = 0; at + 2 < line.size(); ++at) {
             const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(line[i]); };
             if (byte(at) == 0xE2 && (byte(at + 1) == 0x94 || byte(at + 1) == 0x95))
-                line.replace(at, 3, " ");
+                line.replace(at, 3, 1, ' ');
         }
         // The words, one blank between them; a rule of dashes is no word.
         std::string words;
