@@ -16,6 +16,7 @@
 #include "desktop_options.h"
 #include "host/headless/headless_host.h"
 #include "host/png.h"
+#include "pc/host_file.h"
 #include "pc/pc.h"
 #include "play/watch.h"
 #include "port/contrast.h"
@@ -46,19 +47,12 @@ fs::path defaultUserDir() {
     return fs::current_path() / ".vt3";
 }
 
-// Writes a file whole or not at all: beside its place, then renamed there.
+// Writes a file whole or not at all (replaceHostFile).
 void writeTextFile(const fs::path& path, const std::string& text) {
-    const fs::path temp = path.parent_path() / ("." + path.filename().string() + ".writing");
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
-    }
-    std::error_code error;
-    fs::rename(temp, path, error);
-    if (error) {
-        fs::remove(temp, error);
-        throw std::runtime_error("cannot write " + path.string() + ": " + error.message());
+    try {
+        replaceHostFile(path, text);
+    } catch (const HostFileError& e) {
+        throw std::runtime_error("cannot write " + path.string() + ": " + e.what());
     }
 }
 
@@ -120,10 +114,7 @@ struct SharedLevel {
     port::CodedLevel level;
     TemporaryDir pack{"vt3-level"};
     explicit SharedLevel(const port::CodedLevel& l) : level(l) {
-        std::ofstream file(pack.path / "1.lev", std::ios::binary);
-        file << port::levelFileText(level);
-        if (!file.flush())
-            throw std::runtime_error("cannot write " + (pack.path / "1.lev").string());
+        writeTextFile(pack.path / "1.lev", port::levelFileText(level));
     }
     int play(Host& host, RunSetup setup) {
         setup.levels = pack.path;

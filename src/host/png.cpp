@@ -8,8 +8,10 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "pc/host_file.h"
 #include "pc/palette.h"
 
 namespace vt3 {
@@ -76,7 +78,8 @@ std::vector<unsigned char> pngFile(const Picture& picture) {
 
 // fopen's mode "x" makes the file or fails: never an existing one, never
 // through a link.
-bool write(const std::filesystem::path& path, const Picture& picture, const char* mode) {
+bool writeNew(const std::filesystem::path& path, const Picture& picture) {
+    const char* const mode = "wbx";
     const std::vector<unsigned char> file = pngFile(picture);
     errno = 0;
     FILE* out = std::fopen(path.string().c_str(), mode);
@@ -96,11 +99,17 @@ bool write(const std::filesystem::path& path, const Picture& picture, const char
 }  // namespace
 
 void writePng(const std::filesystem::path& path, const Picture& picture) {
-    write(path, picture, "wb");
+    const std::vector<unsigned char> file = pngFile(picture);
+    try {
+        replaceHostFile(path,
+                        std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
+    } catch (const HostFileError& e) {
+        throw std::runtime_error(e.what());
+    }
 }
 
 bool writeNewPng(const std::filesystem::path& path, const Picture& picture) {
-    return write(path, picture, "wbx");
+    return writeNew(path, picture);
 }
 
 }  // namespace vt3

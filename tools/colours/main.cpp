@@ -15,6 +15,7 @@
 
 #include "colours.h"
 #include "icons.h"
+#include "pc/host_file.h"
 
 namespace {
 
@@ -37,10 +38,11 @@ int main(int argc, char** argv) {
     }
     auto write = [](const char* file, const Sheet& drawn) {
         vt3::icons::Image image{drawn.width, drawn.height, drawn.rgba};
-        std::ofstream out(file, std::ios::binary);
-        const std::string bytes = vt3::icons::pngBytes(image);
-        out.write(bytes.data(), std::streamsize(bytes.size()));
-        if (!out) throw std::runtime_error(std::string("cannot write ") + file);
+        try {
+            vt3::replaceHostFile(file, vt3::icons::pngBytes(image));
+        } catch (const vt3::HostFileError& e) {
+            throw std::runtime_error(std::string("cannot write ") + file + ": " + e.what());
+        }
     };
     if (argc >= 4 && !std::strcmp(argv[1], "visions")) {
         try {

@@ -8,14 +8,16 @@
 #include <string>
 
 #include "icons.h"
+#include "pc/host_file.h"
 
 namespace {
 
 void writeFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + path.string());
+    try {
+        vt3::replaceHostFile(path, bytes);
+    } catch (const vt3::HostFileError& e) {
+        throw std::runtime_error("cannot write " + path.string() + ": " + e.what());
+    }
 }
 
 // Up to this size the sprite's own pixels, at least four screen pixels each

@@ -11,6 +11,7 @@
 
 #include "host/png.h"
 #include "level_check.h"
+#include "pc/host_file.h"
 #include "port/level_code.h"
 #include "port/solver.h"
 #include "run/data_dir.h"
@@ -276,13 +277,11 @@ int encode(std::vector<std::string> args, const fs::path& spriteDir) {
 }
 
 void writeText(const fs::path& file, const std::string& text) {
-    std::error_code error;
-    if (fs::exists(file, error) && !fs::is_regular_file(file, error))
-        throw std::runtime_error(file.string() + " is there and is not a file");
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + file.string());
+    try {
+        vt3::replaceHostFile(file, text);
+    } catch (const vt3::HostFileError& e) {
+        throw std::runtime_error("cannot write " + file.string() + ": " + e.what());
+    }
 }
 
 int decode(const std::vector<std::string>& args) {
