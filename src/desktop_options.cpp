@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "replay/replay.h"
+
 namespace fs = std::filesystem;
 
 namespace vt3 {
@@ -201,7 +203,9 @@ Options parseOptions(int argc, char** argv) {
         }
     }
     checkTogether(options);
-    if (options.record) checkFolderOf("the replay", *options.record);
+    if (options.record)
+        if (const auto problem = replayTargetProblem(*options.record))
+            badUsage("cannot write the replay " + options.record->string() + ": " + *problem);
     if (options.splits) checkFolderOf("the splits", *options.splits);
     for (const auto& [seconds, file] : options.shots) checkFolderOf("the picture", file);
     return options;

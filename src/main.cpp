@@ -61,6 +61,8 @@ void writeTextFile(const fs::path& path, const std::string& text) {
 int replayHeadless(const Options& options, const fs::path& dataDir) {
     const std::optional<Replay> replay = loadReplayOrSay(*options.replay, dataDir, options.levels);
     if (!replay) return 2;
+    // A termination signal ends the replay, and the home goes with it.
+    HeadlessHost::watchTerminationSignals();
     TemporaryDir home("vt3-replay");
     std::vector<double> shotTimes;
     for (const auto& [seconds, file] : options.shots) shotTimes.push_back(seconds);
@@ -75,8 +77,11 @@ int replayHeadless(const Options& options, const fs::path& dataDir) {
             }
         }
     };
-    const ReplayCheck check = checkReplay(*replay, {dataDir, options.levels, home.path},
-                                          options.verify, shotTimes, shoot);
+    makeReplayHome(*replay, home.path);
+    ReplayHost host(*replay);
+    host.endWhen(HeadlessHost::terminationRequested);
+    const ReplayCheck check = checkReplayOn(host, *replay, {dataDir, options.levels, home.path},
+                                            options.verify, shotTimes, shoot);
     std::cout << check.report;
     if (options.splits) writeTextFile(*options.splits, splitsJson(check.splits));
     return check.status;
@@ -200,8 +205,13 @@ fs::path userDirOf(const Options& options, std::unique_ptr<TemporaryDir>& scratc
     }
     std::error_code error;
     fs::create_directories(userDir, error);
-    if (!fs::is_directory(userDir, error))
+    if (fs::is_directory(userDir)) return userDir;
+    if (options.home || options.headless)
         badUsage("cannot use " + userDir.string() + " as the home directory");
+    // The player's own folder cannot be made (a home that is read only):
+    // the game plays all the same, on its shipped files.
+    std::cerr << "vt3: cannot make " << userDir.string() << " (" << error.message()
+              << "): the speed will not be kept" << std::endl;
     return userDir;
 }
 

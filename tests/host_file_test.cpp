@@ -13,7 +13,9 @@
 #include <fstream>
 #include <functional>
 
+#include "host/null_host.h"
 #include "replay/replay.h"
+#include "run/replay_run.h"
 #include "run/temporary_dir.h"
 #include "run_vt3.h"
 
@@ -117,6 +119,25 @@ TEST(HostFiles, AReplayThatCannotBeWrittenLeavesTheOldOneWhole) {
     }
     writeReplay(file, replay);
     EXPECT_NE(readFile(file), old);
+}
+
+// A replay that cannot be written when the run is over (a disk just full)
+// loses the player's recording: the run says so, and fails.
+TEST(HostFiles, AReplayLostAtTheEndFailsTheRun) {
+    const TemporaryDir dir("vt3-host-file");
+    fs::create_directory(dir.path / "home");
+    const fs::path file = dir.path / "run.vt3replay";
+    const RunSetup setup{VT3_SOURCE_DATA_DIR, std::nullopt, dir.path / "home"};
+    {
+        NullHost host;
+        EXPECT_EQ(recordRun(host, "headless", setup, file).status, 0);
+        EXPECT_TRUE(fs::is_regular_file(file));
+    }
+    fs::remove(file);
+    const HostFileFault fault(HostFileStep::Write, ENOSPC);
+    NullHost host;
+    EXPECT_EQ(recordRun(host, "headless", setup, file).status, 1);
+    EXPECT_FALSE(fs::exists(file));
 }
 
 }  // namespace

@@ -2,11 +2,16 @@
 // back to the same end, a damaged file is refused with its line, a replay
 // made on other data is refused with the file's name, and a run that parts
 // from its recording says where.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -140,6 +145,51 @@ std::string manyFiles(const std::string& good, int count) {
     for (int i = files; i < count; ++i) extra += "missing x" + std::to_string(i) + ".dat\n";
     const std::size_t keys = good.find("\nkey ") + 1;
     return good.substr(0, keys) + extra + good.substr(keys);
+}
+
+// Where a replay cannot be written is found out before the game starts
+// (status 2), and nothing that is no file is ever replaced by one.
+TEST_F(Replays, ARecordingThatCouldNotBeWrittenIsRefusedAtTheStart) {
+    ASSERT_EQ(::mkfifo((dir_.path / "fifo").c_str(), 0644), 0);
+    fs::create_directory(dir_.path / "folder");
+    const struct {
+        const char* name;
+        std::string target;
+        std::string message;
+    } cases[] = {
+        {"a FIFO", (dir_.path / "fifo").string(), "not a regular file"},
+        {"a directory", (dir_.path / "folder").string(), std::strerror(EISDIR)},
+        {"a directory by its slash", dir_.path.string() + "/", "it names a directory"},
+        {"no name at all", "", "no file name"},
+        {"a folder that is not there", (dir_.path / "none/r.vt3replay").string(),
+         "no directory " + (dir_.path / "none").string()},
+        {"a name longer than a folder holds", (dir_.path / std::string(240, 'r')).string(),
+         "its name is too long"},
+        {"a path longer than the system takes",
+         dir_.path.string() + std::string(2100, '/') + "." + std::string(2100, '/') + "r",
+         "its path is too long"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vt3Run run = runVt3("--record '" + c.target + "'", playScript);
+        EXPECT_EQ(run.status, 2) << run.out;
+        EXPECT_NE(run.out.find("cannot write the replay " + c.target + ": " + c.message),
+                  std::string::npos)
+            << run.out;
+    }
+    EXPECT_TRUE(fs::is_fifo(dir_.path / "fifo"));
+    EXPECT_TRUE(fs::is_empty(dir_.path / "folder"));
+    // A device node, where the system lets a test make one (as root): one
+    // like the system's /dev/null, in the test's own folder.
+    if (::mknod((dir_.path / "null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) {
+        const std::string target = (dir_.path / "null").string();
+        const Vt3Run run = runVt3("--record '" + target + "'", playScript);
+        EXPECT_EQ(run.status, 2) << run.out;
+        EXPECT_NE(run.out.find("cannot write the replay " + target + ": not a regular file"),
+                  std::string::npos)
+            << run.out;
+        EXPECT_TRUE(fs::is_character_file(dir_.path / "null"));
+    }
 }
 
 // The first line of `text` that starts with `prefix`, and the position it starts at.
@@ -417,6 +467,38 @@ TEST_F(Replays, AReplayCannotKeepTheGameGoingWithoutEnd) {
                     run.out.find("ended diverged the game went on past the end of the "
                                  "recording") != std::string::npos)
             << run.out;
+    }
+}
+
+// A termination signal while a replay plays ends it as it ends a script's
+// run: the fresh home the replay played on goes with it.
+TEST(ReplaySignals, AReplayStoppedByASignalLeavesNoHomeBehind) {
+    const fs::path replay = fs::path(VT3_TESTS_DIR) / "replays/whole-game.vt3replay";
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const TemporaryDir temporary("vt3-signal");
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::setenv("TMPDIR", temporary.path.c_str(), 1);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            const std::string vt3 = std::string(VT3_BINARY_DIR) + "/vt3";
+            ::execl(vt3.c_str(), vt3.c_str(), "--headless", "--replay", replay.c_str(), "--verify",
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // The replay's home is made once its file is read and checked: the
+        // run is under way.
+        int status = 0;
+        bool ended = false;
+        while (fs::is_empty(temporary.path) && !ended) ended = ::waitpid(pid, &status, WNOHANG) > 0;
+        ASSERT_FALSE(ended) << "the replay ended before a signal could come";
+        ::kill(pid, signal);
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_TRUE(fs::is_empty(temporary.path));
     }
 }
 

@@ -2,8 +2,11 @@
 // on (replay_reader.cpp reads it back).
 #include "replay/replay.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -154,6 +157,26 @@ void writeReplay(const std::filesystem::path& path, const Replay& replay) {
     } catch (const HostFileError& e) {
         throw std::runtime_error("cannot write the replay " + path.string() + ": " + e.what());
     }
+}
+
+std::optional<std::string> replayTargetProblem(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    if (path.empty()) return "no file name";
+    if (!path.has_filename() || path.filename() == "." || path.filename() == "..")
+        return "it names a directory";
+    // The temporary file beside it has the longest name: ".NAME.0123456789abcdef.writing".
+    constexpr std::size_t besideName = 26;
+    if (path.filename().string().size() + besideName > NAME_MAX) return "its name is too long";
+    std::error_code error;
+    const fs::path absolute = fs::absolute(path, error);
+    if (error) return error.message();
+    if (absolute.string().size() + besideName >= PATH_MAX) return "its path is too long";
+    const fs::path folder = absolute.parent_path();
+    if (!fs::is_directory(folder, error)) return "no directory " + folder.string();
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return "cannot write into " + folder.string() + ": " + std::strerror(errno);
+    if (std::string reason; !replaceableHostFile(path, &reason)) return reason;
+    return std::nullopt;
 }
 
 void checkReplayData(const Replay& replay, const std::filesystem::path& dataDir,

@@ -88,8 +88,14 @@ Replay parseReplay(std::string_view text);
 // Reads and parses a file: a regular file of at most maxReplayBytes; a
 // ReplayError names the file.
 Replay readReplay(const std::filesystem::path& path);
-// Writes the file so that it is either whole or not there (or its old version).
+// Writes the file so that it is either whole or not there (or its old
+// version), as replaceHostFile does.
 void writeReplay(const std::filesystem::path& path, const Replay& replay);
+// Why a replay could not be written at `path` when the run is over, found
+// out before it starts: no name, a folder that is not there or takes no
+// file, a name too long for it, or something there that is no file (a
+// directory, a FIFO, a device); nullopt when it can be written.
+std::optional<std::string> replayTargetProblem(const std::filesystem::path& path);
 
 // The replay can run on this data (and level pack, if any): every data file
 // it read is there with the same digest, and every file it did not find is

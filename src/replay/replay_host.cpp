@@ -101,6 +101,7 @@ void ReplayHost::endIfHere(const PcMoment& at) const {
 }
 
 void ReplayHost::poll(KeySink& keys) {
+    if (ended_ && ended_()) throw ProgramExit::endedByHost();
     const PcMoment at = pc_->moment();
     follow(at);
     if (window_) {
@@ -113,6 +114,7 @@ void ReplayHost::poll(KeySink& keys) {
 }
 
 void ReplayHost::waitUntil(double deadline, Wait kind, KeySink& keys) {
+    if (ended_ && ended_()) throw ProgramExit::endedByHost();
     const PcMoment at = pc_->moment();
     follow(at);
     const bool handed = handOver(at, keys);

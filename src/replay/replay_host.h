@@ -30,6 +30,10 @@ public:
     // `reached(seconds)` is called, and a watched replay pauses there.
     void stopAt(std::vector<double> seconds, std::function<void(double)> reached);
 
+    // From now on the run ends, as the host ends it (RunEnd::Closed), at
+    // the first poll or wait after `ended()` says so (a termination signal).
+    void endWhen(std::function<bool()> ended) { ended_ = std::move(ended); }
+
     // Told how a watched replay goes after Space, + or -: "paused", "at 2x",
     // "at 1/4x".
     void onPaceChange(std::function<void(const std::string&)> told) { paceTold_ = std::move(told); }
@@ -95,6 +99,7 @@ private:
     int speedSteps_ = 0;  // asked for by + and - since the last look
     bool pauseToggled_ = false;
     std::function<void(const std::string&)> paceTold_;
+    std::function<bool()> ended_;
 };
 
 }  // namespace vt3

@@ -43,14 +43,19 @@ RunResult recordRun(Host& host, const char* hostKind, const RunSetup& setup,
         recorder.setPractice();
         hooks.aidUsed = [&](const std::string& aid) { recorder.aidUsed(aid); };
     }
+    bool written = true;
     hooks.ended = [&](Pc&, RunEnd how, const std::string& message) {
         try {
             writeReplay(file, recorder.finish(how, oneLine(message), endStateText(game)));
         } catch (const std::exception& e) {
             std::cerr << "vt3: " << e.what() << std::endl;
+            written = false;
         }
     };
-    return runOn(host, setup, hooks);
+    RunResult result = runOn(host, setup, hooks);
+    // The player is told by the status too that the replay is lost.
+    if (!written && result.status == 0) result.status = 1;
+    return result;
 }
 
 std::optional<Replay> loadReplayOrSay(const std::filesystem::path& file,

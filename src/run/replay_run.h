@@ -21,7 +21,8 @@ extern const char* const replayProgramName;
 
 // Runs the game and writes a replay of the run into `file` however it ends;
 // `hostKind` names the host in it (window, headless). With practice, the
-// replay says so and holds every aid used.
+// replay says so and holds every aid used. A replay that cannot be written
+// is said, and the run's status is then at least 1.
 RunResult recordRun(Host& host, const char* hostKind, const RunSetup& setup,
                     const std::filesystem::path& file);
 

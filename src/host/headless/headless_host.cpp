@@ -69,6 +69,8 @@ bool HeadlessHost::typeAhead(KeySink& keys) {
     return typed;
 }
 
+bool HeadlessHost::terminationRequested() { return terminationSignal != 0; }
+
 void HeadlessHost::watchTerminationSignals() {
     struct sigaction action {};
     action.sa_handler = noteTermination;

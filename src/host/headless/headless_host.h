@@ -48,6 +48,8 @@ public:
     // From now on SIGTERM, SIGINT and SIGHUP end the run as a closed window
     // does (ProgramExit::closed()), at the next wait or script line.
     static void watchTerminationSignals();
+    // Whether one of them came since.
+    static bool terminationRequested();
 
 private:
     // Runs script commands until one lets time pass; false at the end.
