@@ -263,6 +263,26 @@ TEST(Practice, TheHintFromEveryRestingCellOfEveryLevelIsAShortestWayOn) {
     }
 }
 
+TEST(Practice, FromADeadEndTheHintSaysThereIsNoWayOn) {
+    // A level of one roll (down into the goal) whose other roll goes right
+    // through a funnel into a pocket it cannot leave.
+    TemporaryDir pack("vt3-pack");
+    std::string level = std::string(15, '1') + std::string(15, '0') + "\r\n";
+    level += "120c00" + std::string(24, '1') + "\r\n";
+    for (int row = 2; row <= 4; ++row) level += "10" + std::string(28, '1') + "\r\n";
+    level += "13" + std::string(28, '1') + "\r\n";
+    for (int row = 6; row < Board::rows; ++row) level += std::string(30, '1') + "\r\n";
+    writeFile(pack.path / "1.lev", level);
+    const Vt3Run run = runVt3("--practice --levels '" + pack.path.string() + "'",
+                              "idle\nkey s\nidle\ncaption\nkey right\nidle\nkey h\nidle\ncaption\n"
+                              "key u\nidle\nkey h\nidle\ncaption\n");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out,
+              "caption level 1; rolls 0, par 1\n"
+              "caption level 1; rolls 1, par 1; hint: no way on from here: undo or restart\n"
+              "caption level 1; rolls 0, par 1; hint: \u2193 down\n");
+}
+
 TEST(ReachedLevels, ReadBackAsWrittenAndDamageIsRefusedWithItsLine) {
     const std::set<int> levels = {1, 2, 8, 12, 22};
     EXPECT_EQ(parseReachedLevels(reachedLevelsText(levels)), levels);
@@ -324,6 +344,16 @@ TEST(ReachedLevels, ADamagedOrMissingFileShowsLevelOneAndIsWrittenAfresh) {
         }
         EXPECT_EQ(readFile(home.path / "reached.dat"), "vt3 reached levels\r\n2\r\n");
     }
+}
+
+TEST(ReachedLevels, APasswordShownAfterALevelIsReachedToo) {
+    TemporaryDir home("vt3-home");
+    // Level 1 solved (down, right): the password of level 2 is shown.
+    const Vt3Run run = runVt3("--practice --home '" + home.path.string() + "'",
+                              "idle\nkey s\nidle\nkey down\nidle\nkey right\nrun 3\nidle\n"
+                              "key esc\nidle\n");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(readFile(home.path / "reached.dat"), "vt3 reached levels\r\n2\r\n");
 }
 
 TEST(ReachedLevels, WithoutPracticeNoFileIsWrittenAndGDoesNothing) {
