@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sstream>
 
 #include "host/headless/headless_host.h"
@@ -217,6 +219,45 @@ TEST(Runner, ATerminationSignalSavesTheSpeedAsQuittingDoes) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         EXPECT_EQ(readFile(home.path / "speed.dat"),
                   " " + speed.substr(0, speed.find(' ')) + " \r\n");
+    }
+}
+
+}  // namespace
+}  // namespace vt3::test
+
+namespace vt3::test {
+namespace {
+
+// A script is read a line at a time, each at most 4096 bytes: whatever the
+// script file is, the runner reads no more than that at once, a read the
+// system refuses is an error and not the script's end, and a message quotes
+// a short excerpt of what it names.
+TEST(Runner, AScriptIsReadInBoundedLines) {
+    const vt3::TemporaryDir dir("vt3-runner");
+    writeFile(dir.path / "long-line.script", "idle\n" + std::string(1 << 20, 'k') + "\n");
+    writeFile(dir.path / "long-key.script", "idle\nkey " + std::string(4000, 'x') + "\n");
+    writeFile(dir.path / "long-command.script", std::string(4000, 'c') + "\n");
+    const struct {
+        const char* what;
+        std::string script;
+        std::string message;
+    } cases[] = {
+        {"a line of a megabyte", (dir.path / "long-line.script").string(),
+         "script line 2: longer than 4096 bytes"},
+        {"a device of endless zeros", "/dev/zero", "script line 1: longer than 4096 bytes"},
+        {"a file the system will not read", "/proc/self/mem",
+         "cannot read the script after line 0: " + std::string(std::strerror(EIO))},
+        {"an unknown key of 4000 bytes", (dir.path / "long-key.script").string(),
+         "script line 2: unknown key \"" + std::string(40, 'x') + "...\""},
+        {"an unknown command of 4000 bytes", (dir.path / "long-command.script").string(),
+         "script line 1: unknown command \"" + std::string(40, 'c') + "...\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Vt3Run run = runCommandLine("timeout 120 '" + std::string(VT3_BINARY_DIR) +
+                                          "/vt3' --headless --script '" + c.script + "'");
+        EXPECT_EQ(run.status, 2) << run.out.substr(0, 1000);
+        EXPECT_EQ(run.out, "vt3: " + c.message + "\n") << run.out.substr(0, 1000);
     }
 }
 

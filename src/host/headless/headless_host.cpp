@@ -4,8 +4,10 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -32,6 +34,16 @@ extern "C" void noteTermination(int signal) { terminationSignal = signal; }
 
 void endIfTerminated() {
     if (terminationSignal != 0) throw ProgramExit::closed();
+}
+
+// The longest script line; a longer one is a script error, so that no
+// script can make the runner read without end (a line of /dev/zero).
+constexpr std::size_t maxLineBytes = 4096;
+
+// A word of the script as a message quotes it: at most a short excerpt.
+std::string excerpt(const std::string& word) {
+    constexpr std::size_t most = 40;
+    return word.size() <= most ? word : word.substr(0, most) + "...";
 }
 
 // Blanks between a command's words, as the script's reader takes them.
@@ -130,11 +142,10 @@ bool HeadlessHost::runCommands(KeySink& keys, bool& keyPressed) {
         // What was typed goes in before the next command.
         if (!typing_.empty()) return true;
         endIfTerminated();
-        if (!std::getline(script_, line)) {
+        if (!readLine(line)) {
             endIfTerminated();  // the signal broke off the read
             break;
         }
-        ++lineNumber_;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::size_t first = 0;
         while (first < line.size() && isBlank(line[first])) ++first;
@@ -142,6 +153,37 @@ bool HeadlessHost::runCommands(KeySink& keys, bool& keyPressed) {
         if (runCommand(line.substr(first), keys, keyPressed)) return true;
     }
     return false;
+}
+
+bool HeadlessHost::readLine(std::string& line) {
+    line.clear();
+    for (;;) {
+        errno = 0;
+        const int c = script_.get();
+        if (c == std::char_traits<char>::eof()) {
+            // A read the system refused is no end of the script.
+            if (script_.bad() || (errno != 0 && errno != EINTR)) {
+                const int error = errno;
+                endIfTerminated();
+                throw ScriptError("cannot read the script after line " +
+                                  std::to_string(lineNumber_) +
+                                  (error ? std::string(": ") + std::strerror(error) : ""));
+            }
+            if (line.empty()) return false;
+            ++lineNumber_;
+            return true;
+        }
+        if (c == '\n') {
+            ++lineNumber_;
+            return true;
+        }
+        if (line.size() == maxLineBytes) {
+            endIfTerminated();
+            throw ScriptError("script line " + std::to_string(lineNumber_ + 1) + ": longer than " +
+                              std::to_string(maxLineBytes) + " bytes");
+        }
+        line += static_cast<char>(c);
+    }
 }
 
 bool HeadlessHost::runCommand(const std::string& line, KeySink& keys, bool& keyPressed) {
@@ -162,7 +204,7 @@ bool HeadlessHost::runCommand(const std::string& line, KeySink& keys, bool& keyP
         std::istringstream names(rest);
         while (names >> name) {
             const std::string key = keyOfName(name);
-            if (key.empty()) fail("unknown key \"" + name + "\"");
+            if (key.empty()) fail("unknown key \"" + excerpt(name) + "\"");
             pressed.push_back(key);
         }
         if (pressed.empty()) fail("key needs at least one key name");
@@ -212,7 +254,7 @@ bool HeadlessHost::runCommand(const std::string& line, KeySink& keys, bool& keyP
         std::snprintf(text, sizeof text, "time %.3f", time_);
         out_ << text << '\n';
     } else {
-        fail("unknown command \"" + command + "\"");
+        fail("unknown command \"" + excerpt(command) + "\"");
     }
     out_.flush();
     return timePasses;

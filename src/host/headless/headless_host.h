@@ -52,6 +52,9 @@ public:
     static bool terminationRequested();
 
 private:
+    // Reads the next line of the script (without its line end); false at
+    // its end. A line too long or a read that fails is a ScriptError.
+    bool readLine(std::string& line);
     // Runs script commands until one lets time pass; false at the end.
     bool runCommands(KeySink& keys, bool& keyPressed);
     // Runs one command; true when it lets time pass (key, type, run, idle).
