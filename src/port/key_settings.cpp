@@ -162,7 +162,10 @@ std::string KeySettings::text() const {
     for (const ActionInfo& a : actions) {
         text += a.name;
         text += " =";
-        for (const std::string& key : keys_[std::size_t(a.action)]) text += " " + nameOfKey(key);
+        for (const std::string& key : keys_[std::size_t(a.action)]) {
+            text += ' ';
+            text += nameOfKey(key);
+        }
         text += "\n";
     }
     return text;
