@@ -224,10 +224,12 @@ namespace {
 
 struct Translating : KeySink {
     const KeyTranslator* translator = nullptr;
+    const std::function<void()>* beforeKeys = nullptr;
     KeySink* to = nullptr;
     bool passed = false;
     bool dropped = false;
     void keyPressed(const std::string& key) override {
+        if (*beforeKeys) (*beforeKeys)();
         const std::string translated = translator->translate(key);
         if (translated.empty()) {
             dropped = true;
@@ -241,17 +243,17 @@ struct Translating : KeySink {
 }  // namespace
 
 void KeyHost::poll(KeySink& keys) {
-    if (beforeKeys_) beforeKeys_();
     Translating t;
     t.translator = &translator_;
+    t.beforeKeys = &beforeKeys_;
     t.to = &keys;
     inner_.poll(t);
 }
 
 void KeyHost::waitUntil(double deadline, Wait kind, KeySink& keys) {
-    if (beforeKeys_) beforeKeys_();
     Translating t;
     t.translator = &translator_;
+    t.beforeKeys = &beforeKeys_;
     t.to = &keys;
     do {
         t.dropped = false;

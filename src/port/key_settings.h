@@ -118,7 +118,7 @@ namespace vt3 {
 // A host whose keys go through a KeyTranslator on their way to the game.
 class KeyHost : public Host {
 public:
-    // `beforeKeys`, if given, is called before each handing over of keys
+    // `beforeKeys`, if given, is called before each key is translated
     // (where a page gives the translator newer settings).
     KeyHost(Host& inner, const KeyTranslator& translator, std::function<void()> beforeKeys = {})
         : inner_(inner), translator_(translator), beforeKeys_(std::move(beforeKeys)) {}
