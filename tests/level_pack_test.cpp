@@ -3,7 +3,12 @@
 // rules and figures.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <vector>
 
 #include "run/temporary_dir.h"
@@ -142,6 +147,49 @@ TEST(LevelPack, TwoChangedLevelsPlayThroughAndAreChecked) {
             EXPECT_EQ(packLine, shippedLine);
         }
     }
+}
+
+// A level the tool cannot read (one the system refuses, one larger than any
+// the game reads, which is never read whole) is said in its own row, and
+// the other levels are checked all the same.
+TEST(LevelPack, TheCheckGoesOnPastALevelItCannotRead) {
+    TemporaryDir pack("vt3-pack");
+    for (int level = 1; level <= 22; ++level) {
+        const std::string name = std::to_string(level) + ".lev";
+        if (level != 2 && level != 3)
+            fs::copy_file(fs::path(VT3_SOURCE_DATA_DIR) / name, pack.path / name);
+    }
+    fs::create_symlink("/proc/self/mem", pack.path / "2.lev");
+    {
+        std::ofstream(pack.path / "3.lev").put('1');
+        fs::resize_file(pack.path / "3.lev", std::uintmax_t{1} << 30);
+    }
+    const Vt3Run run = runCommandLine("'" + std::string(VT3_BINARY_DIR) + "/vt3-levels' check '" +
+                                      pack.path.string() + "'");
+    EXPECT_EQ(run.status, 1) << run.out;
+    std::istringstream table(run.out);
+    std::string header, line;
+    std::getline(table, header);
+    std::map<std::string, std::string> rows;
+    for (int level = 1; level <= 22 && std::getline(table, line); ++level) {
+        std::istringstream words(line);
+        std::string name;
+        words >> name;
+        rows[name] = line;
+    }
+    ASSERT_EQ(rows.size(), 22u) << run.out;
+    EXPECT_NE(rows["1"].find("OK"), std::string::npos) << rows["1"];
+    EXPECT_EQ(rows["2"].find("OK"), std::string::npos) << rows["2"];
+    EXPECT_EQ(rows["3"].find("OK"), std::string::npos) << rows["3"];
+    EXPECT_NE(rows["22"].find("OK"), std::string::npos) << rows["22"];
+    EXPECT_NE(
+        run.out.find("cannot read " + (pack.path / "2.lev").string() + ": " + std::strerror(EIO)),
+        std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("cannot read " + (pack.path / "3.lev").string() +
+                           ": larger than 1048576 bytes"),
+              std::string::npos)
+        << run.out;
 }
 
 TEST(LevelPack, MissingAndBrokenFilesGetTheMessagesOfTheShippedData) {

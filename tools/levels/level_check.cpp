@@ -15,6 +15,7 @@
 #include "host/null_host.h"
 #include "pc/drive.h"
 #include "pc/error.h"
+#include "pc/host_file.h"
 #include "pc/pc.h"
 #include "run/temporary_dir.h"
 
@@ -57,12 +58,6 @@ std::vector<std::string> splitLines(std::string bytes) {
     }
     if (!line.empty()) lines.push_back(line);
     return lines;
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path.string());
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -153,8 +148,15 @@ GamePc::Loaded GamePc::load(const fs::path& levelFile, float theme) {
     Loaded loaded;
     // The level goes in as level 1 of the user directory, which the drive
     // reads before the game directory.
-    const fs::path copy = parts_->userDir.path / "1.lev";
-    fs::copy_file(levelFile, copy, fs::copy_options::overwrite_existing);
+    // Within the bound of what the game reads of any file, as the game
+    // itself reads it.
+    try {
+        replaceHostFile(parts_->userDir.path / "1.lev",
+                        readHostFile(levelFile, Drive::maxFileBytes));
+    } catch (const HostFileError& e) {
+        loaded.error = "cannot read " + levelFile.string() + ": " + e.what();
+        return loaded;
+    }
     game.level = 1;
     game.theme = theme;
     game.board = Board{};
@@ -208,7 +210,15 @@ LevelReport checkLevel(GamePc& pc, const std::string& name, const fs::path& file
         problem("missing", "no file " + file.string());
         return report;
     }
-    for (const std::string& p : formatProblems(readFile(file))) problem("format", p);
+    std::string bytes;
+    try {
+        bytes = readHostFile(file, Drive::maxFileBytes);
+    } catch (const HostFileError& e) {
+        // Said in its row; the other levels are checked all the same.
+        problem("unreadable", "cannot read " + file.string() + ": " + e.what());
+        return report;
+    }
+    for (const std::string& p : formatProblems(bytes)) problem("format", p);
 
     const GamePc::Loaded loaded = pc.load(file, theme);
     if (!loaded.ok) {
