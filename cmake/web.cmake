@@ -2,6 +2,12 @@
 # vt3.js and vt3.wasm, and the speaker's square wave as a module of its own
 # for the audio thread. scripts/web puts them beside the page from web/.
 
+# The game is a download: compiled and linked for size (the square wave
+# below is smaller as it is).
+foreach(library vt3pc vt3host vt3replay vt3game vt3port vt3run)
+  target_compile_options(${library} PRIVATE -Oz)
+endforeach()
+
 # The game's blocking waits become sleeps that return to the browser
 # (Asyncify), and its run-time errors are C++ exceptions: Asyncify works with
 # the JavaScript-based exceptions, not with wasm exceptions.
@@ -11,21 +17,47 @@ string(REPLACE ";" "," VT3_WEB_IMPORT_LIST "${VT3_WEB_IMPORTS}")
 
 file(GLOB VT3_WEB_SOURCES CONFIGURE_DEPENDS src/host/web/*.cpp)
 list(REMOVE_ITEM VT3_WEB_SOURCES ${CMAKE_SOURCE_DIR}/src/host/web/wave_module.cpp)
-add_executable(vt3 src/page_main.cpp ${VT3_WEB_SOURCES})
-target_compile_definitions(vt3 PRIVATE VT3_VERSION="${PROJECT_VERSION}" VT3_HAVE_WEB=1)
-target_link_libraries(vt3 PRIVATE vt3run vt3port)
+add_library(vt3page OBJECT src/page_main.cpp ${VT3_WEB_SOURCES})
+target_compile_definitions(vt3page PRIVATE VT3_VERSION="${PROJECT_VERSION}" VT3_HAVE_WEB=1)
+target_link_libraries(vt3page PUBLIC vt3run vt3port)
+target_compile_options(vt3page PRIVATE -Oz)
 set(VT3_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/src/host/web/web_host.js)
-target_link_options(vt3 PRIVATE
+set(VT3_PAGE_LINK_OPTIONS
+  -Oz
   -fexceptions
-  -sASYNCIFY
-  "-sASYNCIFY_IMPORTS=[${VT3_WEB_IMPORT_LIST}]"
-  -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH
   -sENVIRONMENT=web
   -sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency]
   -sINCOMING_MODULE_JS_API=[arguments,preRun,print,printErr,canvas,locateFile,onAbort,instantiateWasm]
   --js-library ${VT3_WEB_LIBRARY})
-set_property(TARGET vt3 APPEND PROPERTY LINK_DEPENDS ${VT3_WEB_LIBRARY})
+
+# Asyncify instruments only the functions that can be on the stack when the
+# game sleeps: a first link of the same program without Asyncify, with its
+# function names, tells which (cmake/asyncify_only.py); the page's program is
+# linked again with that list.
+add_executable(vt3-unslept $<TARGET_OBJECTS:vt3page>)
+target_link_libraries(vt3-unslept PRIVATE vt3page)
+target_link_options(vt3-unslept PRIVATE ${VT3_PAGE_LINK_OPTIONS} --profiling-funcs)
+set_property(TARGET vt3-unslept APPEND PROPERTY LINK_DEPENDS ${VT3_WEB_LIBRARY})
+set(VT3_ASYNCIFY_ONLY ${CMAKE_BINARY_DIR}/asyncify-only.txt)
+add_custom_command(
+  OUTPUT ${VT3_ASYNCIFY_ONLY}
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/cmake/asyncify_only.py
+          $<TARGET_FILE_DIR:vt3-unslept>/vt3-unslept.wasm ${VT3_WEB_IMPORTS} > ${VT3_ASYNCIFY_ONLY}
+  DEPENDS vt3-unslept ${CMAKE_SOURCE_DIR}/cmake/asyncify_only.py
+  COMMENT "Finding the functions that can sleep"
+  VERBATIM)
+add_custom_target(vt3-asyncify-only DEPENDS ${VT3_ASYNCIFY_ONLY})
+
+add_executable(vt3 $<TARGET_OBJECTS:vt3page>)
+target_link_libraries(vt3 PRIVATE vt3page)
+add_dependencies(vt3 vt3-asyncify-only)
+target_link_options(vt3 PRIVATE ${VT3_PAGE_LINK_OPTIONS}
+  -sASYNCIFY
+  "-sASYNCIFY_IMPORTS=[${VT3_WEB_IMPORT_LIST}]"
+  -sASYNCIFY_ONLY=@${VT3_ASYNCIFY_ONLY}
+  -sASYNCIFY_STACK_SIZE=65536)
+set_property(TARGET vt3 APPEND PROPERTY LINK_DEPENDS ${VT3_WEB_LIBRARY} ${VT3_ASYNCIFY_ONLY})
 
 # The square wave for the AudioWorklet: no runtime, no imports, a few exports.
 add_executable(vt3-wave src/host/web/wave_module.cpp src/host/square_wave.cpp)

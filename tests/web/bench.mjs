@@ -74,7 +74,7 @@ try {
       gz += z;
       parts.push(`${path.slice(1) || 'index.html'} ${(z / 1024).toFixed(1)}`);
     }
-    row('download, gzip (limit 250 KB)', (gz / 1024).toFixed(1), 'KB',
+    row('download, gzip -9 (budget: download.test.mjs)', (gz / 1024).toFixed(1), 'KB',
         `${files.length} files, ${(raw / 1024).toFixed(1)} KB uncompressed: ${parts.join(', ')}`);
     await context.close();
   }
