@@ -271,6 +271,15 @@ int runDesktop(const Options& options) {
     sdlOptions.caption = playCaption;
     // A watched replay keeps X and the shoulders for its pace.
     sdlOptions.practice = options.practice && !options.replay;
+    // A controller's buttons bound in the key settings (a watched replay
+    // has the controller's own keys).
+    const KeySettings keySettings = keySettingsOf(options, setup.userDir);
+    if (!options.replay) {
+        sdlOptions.padKey = [&keySettings](PadButton button) {
+            const std::string key = KeySettings::padKeyOf(button);
+            return keySettings.actionOf(key) ? key : std::string();
+        };
+    }
     if (shared) {
         const std::string& title = shared->level.title;
         sdlOptions.caption = [title] {
@@ -303,7 +312,7 @@ int runDesktop(const Options& options) {
         return watchReplay(*replay, {dataDir, options.levels, home.path}, *window, options.pauseAt);
     }
     setup.keyAfterError = true;
-    PortHost port(*window, options, keySettingsOf(options, setup.userDir));
+    PortHost port(*window, options, keySettings);
     Host& host = port.host();
     if (options.record) return recordRun(host, "window", setup, *options.record).status;
     if (shared) return shared->play(host, setup);

@@ -60,6 +60,23 @@ TEST(KeySettings, WrittenAndReadBackAsTheyWere) {
     EXPECT_EQ(KeySettings::read(taken.text()), taken);
 }
 
+// A controller's button bound to an action types the action's key, in play
+// and out of it; one bound to nothing types nothing through the settings
+// (the window then types its own key).
+TEST(KeySettings, AControllersButtonsStandForTheirActions) {
+    const KeySettings settings = KeySettings::read("down = pad-a down\nback = pad-start\n");
+    EXPECT_EQ(KeySettings::read(settings.text()), settings);
+    EXPECT_EQ(settings.actionOf(KeySettings::padKeyOf(PadButton::A)), KeyAction::Down);
+    EXPECT_EQ(KeySettings::padKeyOf(PadButton::Guide), "");
+    KeyTranslator translator(settings);
+    for (bool inPlay : {false, true}) {
+        if (inPlay) translator.levelStarted();
+        EXPECT_EQ(translator.translate(KeySettings::padKeyOf(PadButton::A)), namedKey("down"));
+        EXPECT_EQ(translator.translate(KeySettings::padKeyOf(PadButton::Start)), namedKey("esc"));
+        EXPECT_EQ(translator.translate(KeySettings::padKeyOf(PadButton::B)), "");
+    }
+}
+
 TEST(KeySettings, ADamagedFileIsRefusedWithItsLineAndWhy) {
     struct Case {
         std::string text;
@@ -72,6 +89,7 @@ TEST(KeySettings, ADamagedFileIsRefusedWithItsLineAndWhy) {
         {"up = w\ndown = w\n", "line 2: the key 'w' is bound twice"},
         {"up = w w\n", "line 1: the key 'w' is bound twice"},
         {"up = f13\n", "line 1: 'f13' is no key"},
+        {"up = pad-guide\n", "line 1: 'pad-guide' is no key"},
         {"up = \xc3\xa9\n", "line 1: '\xc3\xa9' is no key"},
         {"up down = w\n", "line 1: one action before '='"},
         {"up = w\x01\n", "line 1: a control character"},

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "host/gamepad_map.h"
 #include "host/keys.h"
 
 namespace vt3 {
@@ -53,14 +54,41 @@ std::optional<KeyAction> keyActionNamed(const std::string& name) {
     return std::nullopt;
 }
 
+// A controller's button stands for a key of its own, which no keyboard
+// types: code 1, then the button's name.
+const std::pair<PadButton, const char*> padNames[] = {
+    {PadButton::A, "pad-a"},
+    {PadButton::B, "pad-b"},
+    {PadButton::X, "pad-x"},
+    {PadButton::Y, "pad-y"},
+    {PadButton::Back, "pad-back"},
+    {PadButton::Start, "pad-start"},
+    {PadButton::LeftShoulder, "pad-l"},
+    {PadButton::RightShoulder, "pad-r"},
+    {PadButton::DpadUp, "pad-up"},
+    {PadButton::DpadDown, "pad-down"},
+    {PadButton::DpadLeft, "pad-left"},
+    {PadButton::DpadRight, "pad-right"},
+};
+
 std::string KeySettings::keyOfName(const std::string& name) {
     if (name.size() == 1 && name[0] > ' ' && name[0] < 0x7f) return name;
+    for (const auto& [button, padName] : padNames)
+        if (name == padName) return "\x01" + name;
     return namedKey(name);
 }
 
 std::string KeySettings::nameOfKey(const std::string& key) {
     if (key.size() == 1 && key[0] > ' ' && key[0] < 0x7f) return key;
+    for (const auto& [button, padName] : padNames)
+        if (key == "\x01" + std::string(padName)) return padName;
     return keyNameOf(key);
+}
+
+std::string KeySettings::padKeyOf(PadButton button) {
+    for (const auto& [b, padName] : padNames)
+        if (b == button) return "\x01" + std::string(padName);
+    return {};
 }
 
 KeySettings::KeySettings() {
@@ -75,7 +103,9 @@ void KeySettings::bind(KeyAction action, const std::vector<std::string>& keyName
             throw KeySettingsError("'" + name +
                                    "' is no key (a key is one printable character or one of: up "
                                    "down left right home end pgup pgdn ins del f1 ... f10 esc "
-                                   "enter backspace tab space)");
+                                   "enter backspace tab space, or a controller's button: pad-a "
+                                   "pad-b pad-x pad-y pad-back pad-start pad-l pad-r pad-up "
+                                   "pad-down pad-left pad-right)");
         if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
     }
     for (auto& bound : keys_) {
@@ -212,6 +242,7 @@ std::string KeyTranslator::translate(const std::string& key) const {
     if (character && !inPlay_) return key;
     if (const std::optional<KeyAction> action = settings_.actionOf(key))
         return KeySettings::keyOfName(infoOf(*action).defaultKey);
+    if (!key.empty() && key[0] == '\x01') return {};  // a button bound to nothing
     // A default key taken from its action does nothing in play.
     if (inPlay_) {
         for (const ActionInfo& a : actions)

@@ -7,10 +7,12 @@
 //   cursor-up = i
 //
 // Key names are those of host/keys.h (up down left right home end pgup pgdn
-// ins del f1 ... f10 esc enter backspace tab space) or one printable
-// character. An action the file does not name keeps its own keys; the
-// game's own keys are the defaults, and a key the file binds is taken from
-// any other action it had by default.
+// ins del f1 ... f10 esc enter backspace tab space), one printable
+// character, or a controller's button (pad-a pad-b pad-x pad-y pad-back
+// pad-start pad-l pad-r pad-up pad-down pad-left pad-right), which then
+// types the action's key in place of its own. An action the file does not name keeps its own keys;
+// the game's own keys are the defaults, and a key the file binds is taken from any other action it
+// had by default.
 #pragma once
 
 #include <array>
@@ -21,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "host/gamepad_map.h"
 #include "host/host.h"
 #include "play/watch.h"
 
@@ -82,6 +85,9 @@ public:
     static std::string keyOfName(const std::string& name);
     // The name of a key string ("" for none), as the file writes it.
     static std::string nameOfKey(const std::string& key);
+    // The key string that stands for a controller's button (pad-a ...
+    // pad-right in the file); "" for a button that has none.
+    static std::string padKeyOf(PadButton button);
 
     friend bool operator==(const KeySettings&, const KeySettings&) = default;
 

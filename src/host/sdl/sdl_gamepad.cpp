@@ -57,7 +57,8 @@ bool Gamepads::handleEvent(const SDL_Event& event, KeySink& keys) {
         case SDL_CONTROLLERDEVICEREMOVED: pads_.erase(event.cdevice.which); return false;
         case SDL_CONTROLLERBUTTONDOWN:
             if (!isOpen(event.cbutton.which)) return false;
-            key = padButtonKey(padButton(event.cbutton.button), practice_);
+            if (padKey_) key = padKey_(padButton(event.cbutton.button));
+            if (key.empty()) key = padButtonKey(padButton(event.cbutton.button), practice_);
             break;
         case SDL_CONTROLLERAXISMOTION: {
             const auto pad = pads_.find(event.caxis.which);

@@ -5,7 +5,10 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <map>
+#include <string>
+#include <utility>
 
 #include "host/gamepad_map.h"
 #include "host/host.h"
@@ -22,6 +25,8 @@ public:
     bool handleEvent(const SDL_Event& event, KeySink& keys);
     // The buttons type the practice aids' keys too (padButtonKey).
     void setPractice(bool practice) { practice_ = practice; }
+    // What a button types in place of its own key (SdlOptions::padKey).
+    void setPadKey(std::function<std::string(PadButton)> padKey) { padKey_ = std::move(padKey); }
     bool isOpen(SDL_JoystickID id) const { return pads_.count(id) != 0; }
 
 private:
@@ -34,6 +39,7 @@ private:
     // Made before the controllers, gone after them.
     Subsystem system_;
     bool practice_ = false;
+    std::function<std::string(PadButton)> padKey_;
     std::map<SDL_JoystickID, Pad> pads_;  // by SDL's instance id
 };
 

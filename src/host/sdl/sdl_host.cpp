@@ -153,6 +153,7 @@ bool SdlHost::open(std::string& error) {
 #endif
     gamepads_.open();
     gamepads_.setPractice(options_.practice);
+    gamepads_.setPadKey(options_.padKey);
     return true;
 }
 

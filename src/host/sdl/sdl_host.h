@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "host/gamepad_map.h"
 #include "host/host.h"
 
 namespace vt3 {
@@ -25,6 +26,9 @@ struct SdlOptions {
     std::function<void(Picture&)> view;
     // The controller's buttons type the practice aids' keys too.
     bool practice = false;
+    // What a controller's button types in place of its own key
+    // (padButtonKey); "" for its own. The host knows nothing of why.
+    std::function<std::string(PadButton)> padKey;
 };
 
 // Opens the window and the audio device (running silent, with a notice on
