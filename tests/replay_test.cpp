@@ -209,6 +209,53 @@ int lineNumber(const std::string& text, std::size_t at) {
     return 1 + int(std::count(text.begin(), text.begin() + long(at), '\n'));
 }
 
+// A verified replay says what it proved, and no more: the levels and
+// pictures the keys were played on, the start, and that the host and the
+// program are only named. What it played on, the file cannot hide: a file
+// line left out, and the replay differs.
+TEST_F(Replays, AVerifiedReplaySaysWhatItProved) {
+    const std::string good = record(playScript);
+    const std::string whole = readFile(fs::path(VT3_TESTS_DIR) / "replays/whole-game.vt3replay");
+    const std::string dataLine =
+        good.substr(lineStarting(good, "data "),
+                    good.find('\n', lineStarting(good, "data ")) - lineStarting(good, "data ") + 1);
+    struct Case {
+        const char* name;
+        std::string text;
+        int status;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {"levels from its own home files",
+         good,
+         0,
+         {"replay verified\n", "proved: played on levels and pictures of the data in ",
+          "proved: played on levels and pictures of the replay's own: 1.lev",
+          "proved: started at 12:00:00 (clock 51545462400)\n",
+          "not proved: host headless and program vt3 "}},
+        {"the shipped levels",
+         whole,
+         0,
+         {"replay verified\n", "proved: played on levels and pictures of the data in ",
+          "not proved: host window and program vt3 "}},
+        {"another host named",
+         replaceLine(good, "host ", "host window"),
+         0,
+         {"replay verified\n", "not proved: host window and program vt3 "}},
+        {"a data line left out",
+         good.substr(0, good.find(dataLine)) + good.substr(good.find(dataLine) + dataLine.size()),
+         1,
+         {"replay differs: line "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vt3Run run = verify(c.text);
+        EXPECT_EQ(run.status, c.status) << run.out;
+        for (const std::string& said : c.said)
+            EXPECT_NE(run.out.find(said), std::string::npos) << said << "\n" << run.out;
+    }
+}
+
 TEST_F(Replays, ADamagedReplayIsRefusedWithItsLine) {
     const std::string good = record(playScript);
     const std::size_t firstKey = lineStarting(good, "key ");

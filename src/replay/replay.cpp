@@ -282,7 +282,68 @@ std::optional<std::string> replayDifference(const Replay& recorded, const Replay
     }
     if (a.screen != b.screen) return at + "the last screen differs";
     if (a.tones != b.tones) return at + "the sounds differ";
+    // The files the replay read are the ones the recording lists, each as
+    // it lists it: no file line may be left out or changed.
+    for (std::size_t i = 0; i < recorded.files.size(); ++i) {
+        const ReplayFile& want = recorded.files[i];
+        if (i >= replayed.files.size())
+            return where(want.line) + "the replay never read " + want.name;
+        const ReplayFile& got = replayed.files[i];
+        if (got.name != want.name || got.kind != want.kind || got.digest != want.digest ||
+            got.bytes != want.bytes) {
+            return where(want.line) + "the replay read " + got.name +
+                   " where the recording lists " + want.name +
+                   (got.name == want.name ? " otherwise" : "");
+        }
+    }
+    if (replayed.files.size() > recorded.files.size()) {
+        return where(recorded.end.line) + "the replay read " +
+               replayed.files[recorded.files.size()].name + ", which the recording does not list";
+    }
     return std::nullopt;
+}
+
+std::string replayProofText(const Replay& replay, const std::filesystem::path& dataDir,
+                            const std::optional<std::filesystem::path>& levelPack) {
+    namespace fs = std::filesystem;
+    // Where each level and picture came from, found as the data check finds it.
+    Drive drive(dataDir, dataDir / "\x01no home\x01");
+    if (levelPack) drive.setLevelPack(*levelPack);
+    bool shipped = false;
+    std::string packLines, ownFiles;
+    for (const ReplayFile& f : replay.files) {
+        const std::string ext = fs::path(f.name).extension().string();
+        if (ext != ".lev" && ext != ".gfx") continue;
+        if (f.kind == ReplayFile::Kind::Home) {
+            ownFiles += " " + f.name;
+            continue;
+        }
+        if (f.kind != ReplayFile::Kind::Data) continue;
+        const auto found = drive.findForReading(f.name);
+        std::error_code error;
+        if (found && levelPack && fs::equivalent(found->parent_path(), *levelPack, error))
+            packLines += f.name + " " + f.digest + "\n";
+        else
+            shipped = true;
+    }
+    std::string text;
+    if (shipped)
+        text += "proved: played on levels and pictures of the data in " + dataDir.string() + "\n";
+    if (!packLines.empty()) {
+        text += "proved: played on levels and pictures of the level pack " + levelPack->string() +
+                ", digest " + sha256Hex(packLines) + "\n";
+    }
+    if (!ownFiles.empty())
+        text += "proved: played on levels and pictures of the replay's own:" + ownFiles + "\n";
+    const long long seconds = replay.clock / PcClock::timerHz;
+    char start[96];
+    std::snprintf(start, sizeof start, "proved: started at %02lld:%02lld:%02lld (clock %lld)\n",
+                  seconds / 3600, seconds / 60 % 60, seconds % 60,
+                  static_cast<long long>(replay.clock));
+    text += start;
+    text += "not proved: host " + replay.host + " and program " + replay.program +
+            " are what the file says\n";
+    return text;
 }
 
 }  // namespace vt3

@@ -114,6 +114,15 @@ std::optional<std::string> replayDifference(const Replay& recorded, const Replay
 std::string replayEndName(RunEnd how);
 std::optional<RunEnd> replayEndOfName(std::string_view name);
 
+// What a verified replay proves, in lines "proved: ..." and "not proved:
+// ...": on which levels and pictures the keys were played (the data
+// directory's, a level pack's by the digest of those read from it, or the
+// replay's own files, by name), and from which time of day; the host and
+// the program it names are only what the file says. A person's play it
+// never proves.
+std::string replayProofText(const Replay& replay, const std::filesystem::path& dataDir,
+                            const std::optional<std::filesystem::path>& levelPack);
+
 // The lines that say where a run ended, as the file holds them.
 std::string replayEndText(const ReplayEnd& end);
 

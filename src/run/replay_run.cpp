@@ -113,7 +113,7 @@ ReplayCheck checkReplayOn(ReplayHost& host, const Replay& replay, const RunSetup
         check.report += "replay differs: " + *difference + "\n";
         check.status = 1;
     } else {
-        check.report += "replay verified\n";
+        check.report += replayProofText(replay, setup.dataDir, setup.levels) + "replay verified\n";
     }
     return check;
 }
