@@ -81,13 +81,15 @@ std::string KeySettings::keyOfName(const std::string& name) {
 std::string KeySettings::nameOfKey(const std::string& key) {
     if (key.size() == 1 && key[0] > ' ' && key[0] < 0x7f) return key;
     for (const auto& [button, padName] : padNames)
-        if (key == "\x01" + std::string(padName)) return padName;
+        if (key.size() == 1 + std::string_view(padName).size() && key[0] == '\x01' &&
+            key.compare(1, std::string::npos, padName) == 0)
+            return padName;
     return keyNameOf(key);
 }
 
 std::string KeySettings::padKeyOf(PadButton button) {
     for (const auto& [b, padName] : padNames)
-        if (b == button) return "\x01" + std::string(padName);
+        if (b == button) return std::string(1, '\x01').append(padName);
     return {};
 }
 
