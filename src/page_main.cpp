@@ -49,9 +49,14 @@ std::pair<int, std::string> replayInPage(const fs::path& file, bool verify, Host
         std::cout << check.report;
         return {check.status, check.report};
     }
-    const int status = watchReplay(replay, setup, window);
-    return {status,
-            status == 0 ? "The replay has ended." : "The replay did not follow its recording."};
+    std::string parted;
+    const int status = watchReplay(replay, setup, window, {}, [&](const std::string& how) {
+        if (how.rfind("parted", 0) == 0) parted = how;
+        tellReplay(how);
+    });
+    if (status == 0) return {0, "The replay has ended."};
+    return {status, parted.empty() ? "The replay did not follow its recording."
+                                   : "The replay " + parted + "."};
 }
 
 // The page was hidden, and may be closed without another word: what a closed

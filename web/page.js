@@ -630,6 +630,8 @@
       return;
     }
     audio = {ctx, node: null, quietTimer: null};
+    const invite = replayLine.querySelector('button');
+    if (invite) invite.remove();
     Promise.all([speakerSource, waveModule]).then(([source, wave]) => {
       const url = URL.createObjectURL(new Blob([source], {type: 'text/javascript'}));
       return ctx.audioWorklet.addModule(url).then(() => {
@@ -665,6 +667,37 @@
                                   Math.max(0, ahead) * 1000);
   }
 
+  // --- replays: which one is watched, and how it goes ------------------------------
+  // The replay's host tells the page ("paused", "at 2x", "ended", "parted
+  // from its recording: ..."); the line beside the picture says it, and
+  // invites the click that lets the browser sound.
+  const replayLine = $('replay-line');
+  let replayHow = 'playing';
+  function replayTold(how) {
+    replayHow = how;
+    showReplay();
+  }
+  function showReplay() {
+    if (!replay || replay.verify) return;
+    const name = 'Replay ' + replay.name;
+    let text;
+    if (replayHow.startsWith('paused')) text = name + ': ' + replayHow + '. Space goes on, Esc stops.';
+    else if (replayHow === 'ended') text = name + ': played to its end, as recorded. A key goes on.';
+    else if (replayHow.startsWith('parted')) text = name + ' ' + replayHow + '.';
+    else if (replayHow.startsWith('at ')) text = name + ': playing ' + replayHow + '. Space pauses, Esc stops.';
+    else text = name + ': playing. Space pauses, + and − change the pace, Esc stops.';
+    replayLine.textContent = text;
+    if (!audio && replayWatched) {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.textContent = '♪ Sound';
+      b.setAttribute('aria-label', 'Play the replay with sound');
+      b.addEventListener('click', () => { startAudio(); canvas.focus({preventScroll: true}); });
+      replayLine.append(b);
+    }
+    layout();
+  }
+
   // --- the end, and starting again ----------------------------------------
   let restartWake = null;
   let lastEnd = null;
@@ -688,6 +721,7 @@
     if (running) return;
     running = true;
     endedBox.classList.remove('shown');
+    replayLine.textContent = '';
     caption('');
     canvas.focus();
     if (restartWake) {
@@ -761,6 +795,7 @@
     saveFiles(done) { userFiles.save(window.Module.FS).then(done, done); },
     ended,
     caption,
+    replay: replayTold,
     onRestart(wakeUp) { restartWake = wakeUp; },
   };
 
@@ -779,6 +814,7 @@
     get failed() { return failed; },
     get textMode() { return textMode; },
     get muted() { return muted; },
+    get sound() { return !!audio; },
     get settingsKept() { return settings.kept && userFiles.usable; },
     tones,
     errors,
@@ -821,6 +857,7 @@
     return;
   }
   if (replay) caption((replay.verify ? 'checking the replay ' : 'the replay ') + replay.name);
+  showReplay();
 
   // --- practice: the game's aids (restart, undo, hint, level select), off
   // unless turned on; a change starts the game again, since the game reads

@@ -1,6 +1,7 @@
 // Recording, checking and watching replays.
 #include "run/replay_run.h"
 
+#include <cstdio>
 #include <iostream>
 #include <limits>
 #include <utility>
@@ -119,20 +120,30 @@ ReplayCheck checkReplayOn(ReplayHost& host, const Replay& replay, const RunSetup
 }
 
 int watchReplay(const Replay& replay, const RunSetup& setup, Host& window,
-                std::vector<double> pauseAt) {
+                std::vector<double> pauseAt, ReplayTold told) {
     makeReplayHome(replay, setup.userDir);
     ReplayHost host(replay, &window);
-    host.onPaceChange([](const std::string& pace) {
-        std::cerr << "vt3: the replay " << (pace == "paused" ? "is paused" : "goes on " + pace)
-                  << std::endl;
-    });
-    host.stopAt(std::move(pauseAt), [](double seconds) {
-        std::cerr << "vt3: the replay is paused at " << seconds << " s (Space goes on)"
-                  << std::endl;
-    });
+    if (told) {
+        host.onPaceChange(told);
+        host.stopAt(std::move(pauseAt), [told](double seconds) {
+            char at[48];
+            std::snprintf(at, sizeof at, "paused at %g s", seconds);
+            told(at);
+        });
+    } else {
+        host.onPaceChange([](const std::string& pace) {
+            std::cerr << "vt3: the replay " << (pace == "paused" ? "is paused" : "goes on " + pace)
+                      << std::endl;
+        });
+        host.stopAt(std::move(pauseAt), [](double seconds) {
+            std::cerr << "vt3: the replay is paused at " << seconds << " s (Space goes on)"
+                      << std::endl;
+        });
+    }
     RunHooks hooks;
-    hooks.ended = [&](Pc&, RunEnd how, const std::string&) {
+    hooks.ended = [&](Pc&, RunEnd how, const std::string& message) {
         if (how == RunEnd::Stopped || how == RunEnd::Closed) return;
+        if (told) told(how == RunEnd::Diverged ? "parted from its recording: " + message : "ended");
         struct AnyKey : KeySink {
             void keyPressed(const std::string&) override {}
         } anyKey;

@@ -61,8 +61,11 @@ ReplayCheck checkReplayOn(ReplayHost& host, const Replay& replay, const RunSetup
 // (an empty folder), pausing at `pauseAt` (seconds of the PC's time); at its
 // end the last screen stays until a key is pressed or the window is closed.
 // 0 when it played to its end or was stopped, 1 when it parted from its
-// recording or the program failed.
+// recording or the program failed. `told` hears how it goes, for the
+// watcher: "paused", "at 2x", "paused at 12.5 s", "ended", "parted from its
+// recording: WHY" (by default on standard error).
+using ReplayTold = std::function<void(const std::string&)>;
 int watchReplay(const Replay& replay, const RunSetup& setup, Host& window,
-                std::vector<double> pauseAt = {});
+                std::vector<double> pauseAt = {}, ReplayTold told = {});
 
 }  // namespace vt3

@@ -21,12 +21,17 @@ const changed = trap.slice(0, firstKey) +
   [...keyLine.slice(0, 4), keyLine[4] === 'right' ? 'left' : 'right', ...keyLine.slice(5)].join(' ') +
   trap.slice(trap.indexOf('\n', firstKey));
 const cutShort = trap.slice(0, trap.indexOf(' ', firstKey + 4));
+// The trap replay without its last key (the one that quits): the game then
+// waits for a key the recording does not have.
+const lastKey = trap.lastIndexOf('\nkey ') + 1;
+const withoutLastKey = trap.slice(0, lastKey) + trap.slice(trap.indexOf('\n', lastKey) + 1);
 const lineOfFirstKey = trap.slice(0, firstKey).split('\n').length;
 
 let server, browser;
 before(async () => {
   const overrides = {'/replays/changed.vt3replay': Buffer.from(changed, 'latin1'),
-                     '/replays/cut.vt3replay': Buffer.from(cutShort, 'latin1')};
+                     '/replays/cut.vt3replay': Buffer.from(cutShort, 'latin1'),
+                     '/replays/short.vt3replay': Buffer.from(withoutLastKey, 'latin1')};
   for (const name of recorded) overrides['/replays/' + name] = readFileSync(join(folder, name));
   server = await serve(undefined, overrides);
   browser = await launch();
@@ -98,6 +103,48 @@ test('a watched replay plays at its pace and Esc stops it', async () => {
   await page.keyboard.press('Escape');
   await page.waitForFunction(() => vt3.lastEnd, {timeout: 20000});
   assert.deepEqual(await page.evaluate(() => vt3.lastEnd), {status: 0, message: 'The replay has ended.'});
+  await page.close();
+});
+
+test('a watched replay says it is one, paused, and how it ended; it invites the click for sound', async () => {
+  const page = await browser.newPage();
+  await page.setViewport(desktop);
+  await page.goto(server.url + '?replay=replays/trap-password-game-over.vt3replay');
+  await page.waitForFunction(() => window.vt3 && vt3.frames > 0, {timeout: 20000});
+  const line = () => page.$eval('#replay-line', (l) => l.textContent);
+  assert.match(await line(), /^Replay trap-password-game-over\.vt3replay: playing\. .*♪ Sound$/);
+  await page.click('#replay-line button');
+  assert.ok(await page.evaluate(() => vt3.sound), 'the sound started');
+  assert.equal(await page.$('#replay-line button'), null, 'the invitation has gone');
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => /: paused\. Space goes on/.test(document.getElementById('replay-line').textContent));
+  await page.keyboard.press('Space');
+  for (let i = 0; i < 4; ++i) await page.keyboard.press('+');
+  await page.waitForFunction(() => /playing at 16x/.test(document.getElementById('replay-line').textContent));
+  await page.waitForFunction(() => /played to its end, as recorded/.test(document.getElementById('replay-line').textContent),
+                             {timeout: 60000, polling: 100});
+  assert.equal(await page.evaluate(() => vt3.lastEnd), null, 'the last screen stays until a key');
+  await page.keyboard.press('x');
+  await page.waitForFunction(() => vt3.lastEnd);
+  assert.equal(await page.$eval('#ended-text', (e) => e.textContent), 'The replay has ended.');
+  await page.close();
+});
+
+test('a watched replay that parts from its recording says so, and where', async () => {
+  const page = await browser.newPage();
+  await page.setViewport(desktop);
+  await page.goto(server.url + '?replay=replays/short.vt3replay');
+  await page.waitForFunction(() => window.vt3 && vt3.frames > 0, {timeout: 20000});
+  for (let i = 0; i < 4; ++i) await page.keyboard.press('+');
+  await page.waitForFunction(() => /parted/.test(document.getElementById('replay-line').textContent),
+                             {timeout: 60000, polling: 100});
+  assert.match(await page.$eval('#replay-line', (l) => l.textContent),
+               /^Replay short\.vt3replay parted from its recording: the game went on past the end of the recording \(line \d+\)/);
+  await page.keyboard.press('x');
+  await page.waitForFunction(() => vt3.lastEnd);
+  const {status, message} = await page.evaluate(() => vt3.lastEnd);
+  assert.equal(status, 1);
+  assert.match(message, /^The replay parted from its recording: the game went on past the end .+\.$/);
   await page.close();
 });
 

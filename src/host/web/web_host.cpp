@@ -37,6 +37,7 @@ void vt3_web_save_files();
 int vt3_web_take_hidden();
 void vt3_web_ended(int status, const char* message);
 void vt3_web_caption(const char* text);
+void vt3_web_replay(const char* how);
 void vt3_web_wait_restart();
 void vt3_web_say(const char* text);
 int vt3_web_contrast();
@@ -220,6 +221,8 @@ bool takeKeySettingsFromPage(std::string& text) {
     text.assign(buffer.data(), std::size_t(n));
     return true;
 }
+
+void tellReplay(const std::string& how) { vt3_web_replay(how.c_str()); }
 
 void waitForRestart(int status, const std::string& message) {
     vt3_web_ended(status, message.c_str());

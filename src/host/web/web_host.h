@@ -29,6 +29,10 @@ bool highContrastOnPage();
 // (the text of a settings file), once; false when there are none new.
 bool takeKeySettingsFromPage(std::string& text);
 
+// How a watched replay goes ("paused", "at 2x", "ended", ...): the page
+// shows it beside the picture.
+void tellReplay(const std::string& how);
+
 // The program has ended with this exit status: the page says so (in its own
 // words, or with `message`) and offers to start again; returns when the
 // player asks for it.

@@ -46,6 +46,7 @@ mergeInto(LibraryManager.library, {
     if (text === null || text === undefined) return -1;
     return stringToUTF8(text, buffer, size);
   },
+  vt3_web_replay: function (how) { Module.vt3.replay(UTF8ToString(how)); },
   vt3_web_wait_restart: function () {
     return Asyncify.handleSleep(function (wakeUp) { Module.vt3.onRestart(wakeUp); });
   },
