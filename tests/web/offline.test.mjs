@@ -1,0 +1,93 @@
+// The page installed and played offline: after one visit the service worker
+// has its files, and with the site gone the game starts and level 1 plays
+// to its password. A new version of the page is fetched in the background
+// and shown on the next visit, never in the page already open.
+import assert from 'node:assert/strict';
+import {readFileSync} from 'node:fs';
+import {join} from 'node:path';
+import {after, before, test} from 'node:test';
+import {keys, launch, level1Password, open, rest, serve, showsPicture, site} from './driver.mjs';
+
+let browser, expected;
+before(async () => {
+  expected = level1Password();
+  browser = await launch();
+});
+after(() => browser.close());
+
+// The page open, its service worker running and its files kept.
+async function installed(context, url) {
+  const page = await open(context, url);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  return page;
+}
+
+test('after one visit the game starts and plays with the site gone', async () => {
+  const server = await serve();
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await installed(context, server.url);
+    const manifest = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel=manifest]');
+      return (await fetch(link.href)).json();
+    });
+    assert.deepEqual(manifest.icons.map((i) => i.sizes), ['192x192', '512x512', 'any'], 'the installed page\'s icons');
+    await server.close();
+    await page.reload();
+    await rest(page);
+    assert.equal(await page.evaluate(() => vt3.failed), null);
+    await keys(page, 's', ...expected.moves.slice(0, -1));
+    await page.keyboard.press({up: 'ArrowUp', down: 'ArrowDown', left: 'ArrowLeft', right: 'ArrowRight'}[expected.moves.at(-1)]);
+    assert.equal(await showsPicture(page, expected.password), 0, 'pixels that differ from level 1\'s password screen');
+  } finally {
+    await context.close();
+    await server.close().catch(() => {});
+  }
+});
+
+test('a new version is shown on the next visit, never in the open page', async () => {
+  const index = readFileSync(join(site, 'index.html'), 'utf8');
+  const sw = readFileSync(join(site, 'sw.js'), 'utf8');
+  const server = await serve();
+  const context = await browser.createBrowserContext();
+  try {
+    const first = await installed(context, server.url);
+    // The site is updated: another page, and a service worker of another version.
+    server.overrides['/index.html'] = Buffer.from(index.replace('<title>', '<meta name="version" content="2"><title>'));
+    server.overrides['/sw.js'] = Buffer.from(sw.replace(/const version = '[^']*'/, "const version = 'next'"));
+    const version = (page) => page.$eval('head', (h) => h.querySelector('meta[name=version]')?.content || '1');
+    // A reload in the open tab: the new version is fetched, but waits.
+    await first.reload();
+    await rest(first);
+    assert.equal(await version(first), '1', 'the version the tab began with');
+    await first.evaluate(async () => {
+      const r = await navigator.serviceWorker.getRegistration();
+      await r.update();
+      while (!r.waiting) await new Promise((ok) => setTimeout(ok, 50));
+    });
+    assert.equal(await version(first), '1', 'nothing changed under the running game');
+    await first.close();
+    // Every tab of the old version is closed: the new worker takes over, and
+    // drops the old version's files.
+    const onlyNext = async () => {
+      for (const target of context.targets().filter((t) => t.type() === 'service_worker')) {
+        // A worker that has just ended may still be listed, and never answer.
+        const kept = await Promise.race([
+          target.worker().then((w) => w.evaluate(() => caches.keys())).catch(() => []),
+          new Promise((ok) => setTimeout(() => ok([]), 500))]);
+        if (kept.length === 1 && kept[0] === 'vt3-next') return true;
+      }
+      return false;
+    };
+    for (let tries = 0; !(await onlyNext()); ++tries) {
+      assert.ok(tries < 100, 'the new version took over');
+      await new Promise((ok) => setTimeout(ok, 100));
+    }
+    // The next visit.
+    const next = await open(context, server.url);
+    assert.equal(await version(next), '2');
+  } finally {
+    await context.close();
+    await server.close();
+  }
+});
