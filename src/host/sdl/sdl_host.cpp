@@ -267,7 +267,7 @@ bool SdlHost::handleKeyDown(const SDL_KeyboardEvent& key, KeySink& keys) {
 
     // The host's own keys; they never reach the game.
     if ((enter && (mod & KMOD_ALT)) || sym == SDLK_F11) {
-        if (!key.repeat) video_.toggleFullscreen();
+        if (!key.repeat) video_.toggleFullscreen(now());
         return false;
     }
     if (sym == SDLK_F9 || sym == SDLK_AUDIOMUTE) {

@@ -42,6 +42,7 @@ bool Video::open(bool fullscreen, std::string& error) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_.get(), 320, 240);
+    wantFullscreen_ = fullscreen;
     if (fullscreen) SDL_ShowCursor(SDL_DISABLE);
     updateRefreshRate();
     return true;
@@ -78,10 +79,32 @@ void Video::setCaption(const std::string& caption) {
     SDL_SetWindowTitle(window_.get(), title.c_str());
 }
 
-void Video::toggleFullscreen() {
-    const bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+namespace {
+
+// Toggles closer together than this are a storm: the window follows the
+// last of them once they stop.
+constexpr double fullscreenSettleSeconds = 0.25;
+
+bool isFullscreen(SDL_Window* window) {
+    return SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+}  // namespace
+
+void Video::toggleFullscreen(double t) {
+    wantFullscreen_ = !wantFullscreen_;
+    toggledAt_ = t;
+    if (t - fullscreenSetAt_ >= fullscreenSettleSeconds) applyFullscreen(t);
+}
+
+void Video::applyFullscreen(double t) {
+    fullscreenSetAt_ = t;
+    if (wantFullscreen_ == isFullscreen(window_.get())) return;
+    SDL_SetWindowFullscreen(window_.get(), wantFullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_ShowCursor(wantFullscreen_ ? SDL_DISABLE : SDL_ENABLE);
+#ifdef VT3_TEST_HOOKS
+    std::cerr << "vt3: fullscreen " << (wantFullscreen_ ? "on" : "off") << std::endl;
+#endif
     framePending_ = true;
 }
 
@@ -111,8 +134,11 @@ void Video::writeScreenshot(const std::filesystem::path& dir, double t) const {
 }
 
 double Video::nextShow() const {
-    const double frame =
+    double frame =
         framePending_ ? lastShown_ + 1.0 / refreshRate_ : std::numeric_limits<double>::infinity();
+    // A toggle held back by a storm is due once the storm is over.
+    if (wantFullscreen_ != isFullscreen(window_.get()))
+        frame = std::min(frame, toggledAt_ + fullscreenSettleSeconds);
     // A change of the picture that comes before the display's next refresh
     // is shown at that refresh: never a time already past, which would be a
     // sleep without end.
@@ -120,6 +146,8 @@ double Video::nextShow() const {
 }
 
 bool Video::showIfDue(double t) {
+    if (wantFullscreen_ != isFullscreen(window_.get()) && t >= toggledAt_ + fullscreenSettleSeconds)
+        applyFullscreen(t);
     if (t >= pictureChangesAt_) framePending_ = true;
     if (!framePending_ || t < lastShown_ + 1.0 / refreshRate_) return false;
     show(t);

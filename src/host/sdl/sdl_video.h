@@ -37,7 +37,11 @@ public:
     long framesShown() const { return framesShown_; }
 
     void windowEvent(const SDL_WindowEvent& event);
-    void toggleFullscreen();
+    // Alt+Enter or F11 at host time t. The window changes at once when it
+    // has not changed lately, else once the toggles stop coming: changing
+    // it can keep SDL waiting for the window manager (a tenth of a second
+    // when there is none), and a storm of toggles must not stall the game.
+    void toggleFullscreen(double t);
     // The title: the game's name, then `caption` if there is one.
     void setCaption(const std::string& caption);
     // F12: the picture as it shows at host time t, as a PNG in `dir`.
@@ -69,6 +73,12 @@ private:
     long framesShown_ = 0;
     // When the shown picture changes by itself (the cursor's blink).
     double pictureChangesAt_ = std::numeric_limits<double>::infinity();
+
+    // Fullscreen as asked for, and when it was last asked for and last set.
+    void applyFullscreen(double t);
+    bool wantFullscreen_ = false;
+    double toggledAt_ = -1e9;
+    double fullscreenSetAt_ = -1e9;
 };
 
 }  // namespace vt3::sdl
