@@ -86,6 +86,8 @@
     if (detail) errors.push(detail);
     running = false;
     $('loading').classList.add('done');
+    $('replay-line').textContent = '';
+    showPad();
     $('ended-text').textContent = text;
     againButton.textContent = 'Try again';
     againButton.hidden = !retry;
@@ -392,6 +394,7 @@
     text: [['↑', 'up', 'Up', 'repeat'], ['↓', 'down', 'Down', 'repeat'],
            ['⇞', 'up', 'Page up', 'page'], ['⇟', 'down', 'Page down', 'page'], ['Esc', 'esc', 'Escape']],
     play: [['Esc', 'esc', 'Escape']],
+    none: [],
     replay: [['⏯', ' ', 'Pause or go on'], ['−', '-', 'Slower'], ['+', '+', 'Faster'],
              ['Esc', 'esc', 'Stop the replay']],
   };
@@ -404,7 +407,7 @@
   let padShown = null;
   let burst = null;     // a page of one key, handed over one at a time
   function showPad() {
-    const which = replayWatched ? 'replay' : textMode ? 'text'
+    const which = !frames || failed ? 'none' : replayWatched ? 'replay' : textMode ? 'text'
       : !typingNow && !captionLine.textContent ? 'menu' : 'play';
     pad.classList.toggle('shown', root.classList.contains('touch'));
     if (padShown === which) return;
@@ -545,6 +548,7 @@
     pictureContext.putImageData(image, 0, 0);
     if (!frames) {
       $('loading').classList.add('done');
+      showReplay();
       keepForOffline();
     }
     ++frames;
@@ -857,7 +861,6 @@
     return;
   }
   if (replay) caption((replay.verify ? 'checking the replay ' : 'the replay ') + replay.name);
-  showReplay();
 
   // --- practice: the game's aids (restart, undo, hint, level select), off
   // unless turned on; a change starts the game again, since the game reads

@@ -44,7 +44,7 @@ export async function serve(root = site, overrides = {}) {
       body = readFileSync(file);
     }
     res.writeHead(200, {'Content-Type': types[extname(name)] || 'application/octet-stream',
-                        'Cache-Control': 'no-store'});
+                        'Content-Length': body.length, 'Cache-Control': 'no-store'});
     res.end(body);
   });
   await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
