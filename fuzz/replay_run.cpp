@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     makeReplayHome(replay, home);
     BoundedReplayHost host(replay);
     RunSetup setup{dataDir(), std::nullopt, home};
-    setup.messages = &quiet();
+    setup.messages = [](const std::string&) {};
     try {
         // The program's own failure is a fault; a parting from the recording
         // is the replay's, and so is a failure of the recording's host (a script

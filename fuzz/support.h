@@ -167,13 +167,6 @@ struct GameRun {
     std::string out;
 };
 
-// Where the runs' messages go: nowhere.
-inline std::ostream& quiet() {
-    static std::ostringstream sink;
-    sink.str({});
-    return sink;
-}
-
 // The program flow as vt3 --headless runs it, on the run module: seed,
 // loader, then title screen and play until the game ends. The program's own
 // failure (an exception that is no end of the game's) is a fault.
@@ -187,7 +180,7 @@ inline GameRun runGame(const std::string& script, const fs::path& gameDir, const
     BoundedHeadlessHost host(in, out, clock, printers, maxSeconds);
     GameRun run;
     RunSetup setup{gameDir, std::nullopt, homeDir};
-    setup.messages = &quiet();
+    setup.messages = [](const std::string&) {};
     try {
         const RunResult result = runOn(host, setup);
         run.status = result.status;

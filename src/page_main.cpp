@@ -4,8 +4,8 @@
 // zeroed as at a start. A page opened with a replay (--replay FILE, and
 // --verify to check it) plays that first.
 
+#include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,7 +46,7 @@ std::pair<int, std::string> replayInPage(const fs::path& file, bool verify, Host
     const RunSetup setup{dataDir, std::nullopt, home};
     if (verify) {
         const ReplayCheck check = checkReplay(replay, setup, true);
-        std::cout << check.report;
+        std::fputs(check.report.c_str(), stdout);
         return {check.status, check.report};
     }
     std::string parted;
@@ -65,7 +65,7 @@ void saveAsIfClosed() {
     try {
         saveSpeedAsQuitting();
     } catch (const RuntimeError& e) {
-        std::cerr << "vt3: " << e.what() << hostDetail(e) << std::endl;
+        sayOnStandardError(std::string("vt3: ") + e.what() + hostDetail(e) + "\n");
     }
 }
 
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
         try {
             ended = replayInPage(*replayFile, verify, *host);
         } catch (const std::exception& e) {
-            std::cerr << "vt3: " << e.what() << std::endl;
+            sayOnStandardError(std::string("vt3: ") + e.what() + "\n");
             ended = {1, std::string("The replay cannot be played: ") + e.what()};
         }
         waitForRestart(ended.first, ended.second);
@@ -107,8 +107,8 @@ int main(int argc, char** argv) {
         try {
             translator.setSettings(KeySettings::read(text));
         } catch (const KeySettingsError& e) {
-            std::cerr << "vt3: the key settings: " << e.what() << "; the original keys are used"
-                      << std::endl;
+            sayOnStandardError(std::string("vt3: the key settings: ") + e.what() +
+                               "; the original keys are used\n");
             translator.setSettings(KeySettings{});
         }
         narrator.setInspectorHelp(inspectorHelpWords(translator.settings()));

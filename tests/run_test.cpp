@@ -55,7 +55,7 @@ TEST(Run, EachEndHasItsStatusAndIsToldOnce) {
         NullHost host;
         std::ostringstream said;
         RunSetup setup{VT3_SOURCE_DATA_DIR, std::nullopt, home.path};
-        setup.messages = &said;
+        setup.messages = [&said](const std::string& line) { said << line; };
         int told = 0;
         RunHooks hooks;
         hooks.ended = [&](Pc&, RunEnd how, const std::string& message) {

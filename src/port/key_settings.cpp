@@ -2,10 +2,10 @@
 #include "port/key_settings.h"
 
 #include <algorithm>
-#include <sstream>
 
 #include "host/gamepad_map.h"
 #include "host/keys.h"
+#include "port/words.h"
 
 namespace vt3 {
 
@@ -126,8 +126,7 @@ void KeySettings::bindFromText(const std::string& binding) {
     if (!action)
         throw KeySettingsError("'" + name + "' is no action (the actions: " + actionNames() + ")");
     std::vector<std::string> keys;
-    std::istringstream list(binding.substr(equals + 1));
-    for (std::string key; std::getline(list, key, ',');)
+    for (const std::string& key : piecesOf(binding.substr(equals + 1), ','))
         if (!key.empty()) keys.push_back(key);
     bind(*action, keys);
 }
@@ -139,9 +138,8 @@ KeySettings KeySettings::read(const std::string& text) {
     KeySettings settings;
     std::vector<KeyAction> named;
     std::vector<std::string> keysNamed;
-    std::istringstream lines(text);
     int number = 0;
-    for (std::string line; std::getline(lines, line);) {
+    for (std::string line : piecesOf(text)) {
         ++number;
         const std::string where = "line " + std::to_string(number) + ": ";
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -155,10 +153,9 @@ KeySettings KeySettings::read(const std::string& text) {
         const std::size_t equals = line.find('=');
         if (equals == std::string::npos)
             throw KeySettingsError(where + "no '=' between the action and its keys");
-        std::istringstream left(line.substr(0, equals));
-        std::string name, extra;
-        left >> name >> extra;
-        if (!extra.empty()) throw KeySettingsError(where + "one action before '='");
+        const std::vector<std::string> left = wordsOf(line.substr(0, equals));
+        const std::string name = left.empty() ? "" : left[0];
+        if (left.size() > 1) throw KeySettingsError(where + "one action before '='");
         const std::optional<KeyAction> action = keyActionNamed(name);
         if (!action)
             throw KeySettingsError(where + "'" + name +
@@ -167,8 +164,7 @@ KeySettings KeySettings::read(const std::string& text) {
             throw KeySettingsError(where + "'" + name + "' is named twice");
         named.push_back(*action);
         std::vector<std::string> keys;
-        std::istringstream right(line.substr(equals + 1));
-        for (std::string key; right >> key;) {
+        for (const std::string& key : wordsOf(line.substr(equals + 1))) {
             const std::string code = keyOfName(key);
             if (!code.empty() &&
                 std::find(keysNamed.begin(), keysNamed.end(), code) != keysNamed.end())

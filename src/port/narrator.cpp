@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <sstream>
 
 #include "pc/numbers.h"
+#include "port/words.h"
 
 namespace vt3 {
 
@@ -65,9 +65,8 @@ std::string cellWords(TileCode code, bool sprungTrap) {
 
 std::vector<std::string> screenWords(const std::string& screenText) {
     std::vector<std::string> lines;
-    std::istringstream in(screenText);
     const std::string cell = "\xc2\xa4";  // ¤ in UTF-8
-    for (std::string line; std::getline(in, line);) {
+    for (std::string line : piecesOf(screenText)) {
         for (std::size_t at; (at = line.find(cell)) != std::string::npos;)
             line.replace(at, cell.size(), 1, ' ');
         // Frames and rules are drawn, not read: the box-drawing characters
@@ -79,8 +78,7 @@ std::vector<std::string> screenWords(const std::string& screenText) {
         }
         // The words, one blank between them; a rule of dashes is no word.
         std::string words;
-        std::istringstream parts(line);
-        for (std::string part; parts >> part;) {
+        for (const std::string& part : wordsOf(line)) {
             if (part.find_first_not_of("-=_") == std::string::npos) continue;
             words += (words.empty() ? "" : " ") + part;
         }

@@ -2,7 +2,6 @@
 #include "run/replay_run.h"
 
 #include <cstdio>
-#include <iostream>
 #include <limits>
 #include <utility>
 
@@ -49,7 +48,7 @@ RunResult recordRun(Host& host, const char* hostKind, const RunSetup& setup,
         try {
             writeReplay(file, recorder.finish(how, oneLine(message), endStateText(game)));
         } catch (const std::exception& e) {
-            std::cerr << "vt3: " << e.what() << std::endl;
+            sayOnStandardError(std::string("vt3: ") + e.what() + "\n");
             written = false;
         }
     };
@@ -68,7 +67,7 @@ std::optional<Replay> loadReplayOrSay(const std::filesystem::path& file,
         checkReplayData(replay, dataDir, levels);
         return replay;
     } catch (const ReplayError& e) {
-        std::cerr << "vt3: " << e.what() << std::endl;
+        sayOnStandardError(std::string("vt3: ") + e.what() + "\n");
         if (why) *why = e.what();
         return std::nullopt;
     }
@@ -132,12 +131,15 @@ int watchReplay(const Replay& replay, const RunSetup& setup, Host& window,
         });
     } else {
         host.onPaceChange([](const std::string& pace) {
-            std::cerr << "vt3: the replay " << (pace == "paused" ? "is paused" : "goes on " + pace)
-                      << std::endl;
+            sayOnStandardError("vt3: the replay " +
+                               (pace == "paused" ? "is paused" : "goes on " + pace) + "\n");
         });
         host.stopAt(std::move(pauseAt), [](double seconds) {
-            std::cerr << "vt3: the replay is paused at " << seconds << " s (Space goes on)"
-                      << std::endl;
+            // As a stream shows a double: six significant digits (4, 12.5).
+            char shown[32];
+            std::snprintf(shown, sizeof shown, "%g", seconds);
+            sayOnStandardError(std::string("vt3: the replay is paused at ") + shown +
+                               " s (Space goes on)\n");
         });
     }
     RunHooks hooks;

@@ -2,7 +2,7 @@
 // to the program's exit status.
 #include "run/run.h"
 
-#include <iostream>
+#include <cstdio>
 #include <memory>
 
 #include "assets/game_state.h"
@@ -19,8 +19,9 @@ namespace vt3 {
 namespace {
 
 // A run-time error, as the PC showed it: the message, then a key to leave.
-void reportRuntimeError(const RuntimeError& error, bool waitForKey, std::ostream& messages) {
-    messages << "vt3: " << error.what() << hostDetail(error) << std::endl;
+void reportRuntimeError(const RuntimeError& error, bool waitForKey,
+                        const std::function<void(const std::string&)>& messages) {
+    messages(std::string("vt3: ") + error.what() + hostDetail(error) + "\n");
     try {
         if (Pc::current().display().cursorColumn != 1) printText("", LineEnd);
         printText(error.what(), LineEnd);
@@ -35,6 +36,11 @@ void reportRuntimeError(const RuntimeError& error, bool waitForKey, std::ostream
 }
 
 }  // namespace
+
+void sayOnStandardError(const std::string& line) {
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+}
 
 void startGame() {
     seedRandom(clockSeconds());
@@ -62,7 +68,7 @@ RunResult runOn(Host& host, const RunSetup& setup, const RunHooks& hooks,
     }
     std::unique_ptr<Splits> splits;
     if (hooks.splits) splits = std::make_unique<Splits>(pc);
-    std::ostream& messages = *setup.messages;
+    const std::function<void(const std::string&)>& messages = setup.messages;
     RunResult result;
     const auto ended = [&](RunEnd how, const std::string& message, int status) {
         result = {how, message, status};
@@ -81,7 +87,7 @@ RunResult runOn(Host& host, const RunSetup& setup, const RunHooks& hooks,
         try {
             saveSpeedAsQuitting();
         } catch (const RuntimeError& e) {
-            messages << "vt3: " << e.what() << hostDetail(e) << std::endl;
+            messages(std::string("vt3: ") + e.what() + hostDetail(e) + "\n");
             result.status = 1;
         }
         return result;
@@ -90,15 +96,15 @@ RunResult runOn(Host& host, const RunSetup& setup, const RunHooks& hooks,
         return ended(RunEnd::Error, e.what(), 1);
     } catch (const HostFailure& e) {
         // A script line that cannot be run (2), an idle that never comes (3).
-        messages << "vt3: " << e.what() << std::endl;
+        messages(std::string("vt3: ") + e.what() + "\n");
         return ended(RunEnd::Failed, e.what(), e.status);
     } catch (const ReplayDiverged& e) {
-        messages << "vt3: the replay does not follow its recording: " << e.what() << std::endl;
+        messages(std::string("vt3: the replay does not follow its recording: ") + e.what() + "\n");
         return ended(RunEnd::Diverged, e.what(), 1);
     } catch (const std::exception& e) {
         // The program itself failed (a picture it could not write, no
         // memory left): said, and the run ends with it.
-        messages << "vt3: " << e.what() << std::endl;
+        messages(std::string("vt3: ") + e.what() + "\n");
         return ended(RunEnd::Failed, e.what(), 1);
     }
 }

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +24,10 @@ namespace vt3 {
 // Its start: the random generator seeded, the start-up loader run.
 void startGame();
 
+// Writes a message line to the standard error (without the C++ streams,
+// which the page would otherwise carry for this alone).
+void sayOnStandardError(const std::string& line);
+
 // What a run is played on.
 struct RunSetup {
     std::filesystem::path dataDir;                // the shipped data, read only
@@ -32,8 +35,8 @@ struct RunSetup {
     std::filesystem::path userDir;                // where the game writes
     // A run-time error waits for a key before the run ends, as on the PC.
     bool keyAfterError = false;
-    // Where the program says what went wrong.
-    std::ostream* messages = &std::cerr;
+    // Where the program says what went wrong: each message a whole line.
+    std::function<void(const std::string& line)> messages = sayOnStandardError;
     // The practice aids are on (restart, undo, hint, level select...).
     bool practice = false;
 };
