@@ -304,6 +304,7 @@
                     F11: () => toggleFullscreen(), F12: () => screenshot()};
 
   window.addEventListener('keydown', (e) => {
+    if (keysDialog.open) return;  // its fields take the keys
     const own = pageKeys[e.key] || (e.key === 'Enter' && e.altKey ? pageKeys.F11 : null);
     if (own) {
       e.preventDefault();
@@ -801,6 +802,9 @@
     caption,
     replay: replayTold,
     onRestart(wakeUp) { restartWake = wakeUp; },
+    say: (line) => say(line),
+    contrast: () => highContrast,
+    takeKeySettings: () => takeKeySettings(),
   };
 
   // For tests and the curious: what the page knows of the game.
@@ -877,6 +881,123 @@
     $('help').insertAdjacentHTML('beforeend',
       ' · <kbd>R</kbd> restart · <kbd>U</kbd> undo · <kbd>H</kbd> hint · <kbd>G</kbd> go to a level');
   }
+
+  // --- for every player: the game in words, high contrast, keys of one's own ----
+  // The game tells itself in words (every screen, and in play where the ball
+  // rests and what is next to it) into a live region that screen readers
+  // read out; the inspector's keys ask about the board.
+  const words = $('said');
+  function say(line) {
+    const p = document.createElement('p');
+    p.textContent = line;
+    words.append(p);
+    while (words.childElementCount > 40) words.firstElementChild.remove();
+  }
+  // High contrast changes only what the page shows, never the game.
+  let highContrast = settings.get('contrast') === 'high';
+  const contrastButton = addControl({
+    id: 'contrast', label: '◐', pressed: highContrast,
+    title: 'High contrast: black floor, plain walls, the ball, goals, portals and funnels in strong colours',
+    onClick() {
+      highContrast = !highContrast;
+      settings.set('contrast', highContrast ? 'high' : 'normal');
+      contrastButton.setAttribute('aria-pressed', String(highContrast));
+      layout();  // shown again at once
+    },
+  });
+  // The keys: the text of a settings file, kept in the page's storage; the
+  // game takes it when it next takes keys.
+  const keyActions = [
+    ['up', 'Roll up', 'up'], ['down', 'Roll down', 'down'], ['left', 'Roll left', 'left'],
+    ['right', 'Roll right', 'right'], ['back', 'Back: give up a level, leave a screen', 'esc'],
+    ['cursor-up', 'Inspector: cursor up', 'i'], ['cursor-down', 'Inspector: cursor down', 'k'],
+    ['cursor-left', 'Inspector: cursor left', 'j'], ['cursor-right', 'Inspector: cursor right', 'l'],
+    ['read-row', 'Inspector: read the row', 'o'], ['read-column', 'Inspector: read the column', 'c'],
+    ['ball', 'Inspector: the ball', 'b'], ['status', 'Inspector: level and lives', 's'],
+    ['inspector-help', 'Inspector: name these keys', '?'],
+  ];
+  const keyNamesKnown = new Set(['up', 'down', 'left', 'right', 'home', 'end', 'pgup', 'pgdn', 'ins',
+    'del', 'f1', 'f2', 'f3', 'f4', 'f5', 'f6', 'f7', 'f8', 'f9', 'f10', 'esc', 'enter', 'backspace',
+    'tab', 'space']);
+  let keyText = settings.get('keys', '');
+  let keysPending = keyText !== '';
+  function takeKeySettings() {
+    if (!keysPending) return null;
+    keysPending = false;
+    return keyText;
+  }
+  const keysDialog = $('keys-dialog');
+  const keysForm = $('keys-form');
+  const keysProblem = $('keys-problem');
+  for (const [action, label] of keyActions) {
+    const row = document.createElement('p');
+    row.innerHTML = '<label></label><input type="text" autocomplete="off" autocapitalize="off" spellcheck="false">';
+    row.firstChild.textContent = label;
+    row.firstChild.htmlFor = 'key-' + action;
+    row.lastChild.id = 'key-' + action;
+    keysForm.insertBefore(row, $('keys-buttons'));
+  }
+  // The keys of each action in the fields, from a settings text.
+  function showKeys(text) {
+    const bound = {};
+    for (const [action, , key] of keyActions) bound[action] = key;
+    for (const line of text.split('\n')) {
+      const m = /^\s*([a-z-]+)\s*=(.*)$/.exec(line);
+      if (m && m[1] in bound) bound[m[1]] = m[2].trim();
+    }
+    for (const [action] of keyActions) $('key-' + action).value = bound[action];
+  }
+  function saveKeys(text) {
+    keyText = text;
+    keysPending = true;
+    settings.set('keys', text);
+  }
+  $('keys-save').addEventListener('click', (e) => {
+    e.preventDefault();
+    const seen = new Map();
+    let text = '';
+    for (const [action, label] of keyActions) {
+      const names = $('key-' + action).value.trim().split(/\s+/).filter(Boolean);
+      for (const name of names) {
+        const problem = !(keyNamesKnown.has(name) || (name.length === 1 && name > ' ' && name <= '~'))
+          ? `“${name}” is no key: one character, or up, down, left, right, home, end, pgup, pgdn, ` +
+            'ins, del, f1 to f10, esc, enter, backspace, tab, space'
+          : seen.has(name) ? `“${name}” is bound to “${seen.get(name)}” already` : '';
+        if (problem) {
+          keysProblem.textContent = label + ': ' + problem + '.';
+          $('key-' + action).focus();
+          return;
+        }
+        seen.set(name, label);
+      }
+      text += action + ' = ' + names.join(' ') + '\n';
+    }
+    keysProblem.textContent = '';
+    saveKeys(text);
+    keysDialog.close();
+  });
+  $('keys-original').addEventListener('click', (e) => {
+    e.preventDefault();
+    keysProblem.textContent = '';
+    saveKeys('');
+    showKeys('');
+    keysDialog.close();
+  });
+  $('keys-cancel').addEventListener('click', (e) => {
+    e.preventDefault();
+    keysDialog.close();
+  });
+  keysDialog.addEventListener('close', () => canvas.focus({preventScroll: true}));
+  addControl({
+    id: 'keys', label: '⌨',
+    title: 'Keys: choose the keys of the game and of the inspector',
+    onClick() {
+      showKeys(keyText);
+      keysProblem.textContent = '';
+      keysDialog.showModal();
+      $('key-up').focus();
+    },
+  });
 
   window.Module = {
     canvas,

@@ -33,7 +33,7 @@ const boxes = (page) => page.evaluate(() => {
 const inside = (b, w) => b.x >= 0 && b.y >= 0 && b.x + b.w <= w.w + 0.5 && b.y + b.h <= w.h + 0.5;
 // The game's keys on the screen: the page's own options (mute, fullscreen,
 // practice) are not among them.
-const padKeys = async (page) => (await boxes(page)).buttons.filter((b) => !['mute', 'full', 'practice'].includes(b.key)).map((b) => b.key);
+const padKeys = async (page) => (await boxes(page)).buttons.filter((b) => !['mute', 'full', 'practice', 'contrast', 'keys'].includes(b.key)).map((b) => b.key);
 
 test('F9 mutes and unmutes; Tab moves to the page\'s buttons, not into the game', async () => {
   const page = await open(browser, server.url);
