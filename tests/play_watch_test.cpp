@@ -31,6 +31,7 @@ struct Log : PlayWatcher {
     void levelStarted() override {
         lines.push_back("level " + std::to_string(int(game.level)) + " at " + at());
     }
+    void rollStarting(Direction) override { lines.push_back("from " + at()); }
     void rolled(Direction d, MoveOutcome outcome) override {
         static const char* const names[] = {"", "up", "down", "left", "right"};
         static const char* const outcomes[] = {"rests", "goal", "trap"};
@@ -95,23 +96,25 @@ TEST(PlayWatch, TellsEveryMoveAndEveryLevelInTheOrderOfPlay) {
          {"up", "down", "right", "x", "esc"},
          5,
          "",
-         {"level 1 at 3,4", "up rests at 3,1", "down rests at 3,17", "right goal at 27,17", "done",
-          "level 2 at 3,16", "game over", "play ended"}},
+         {"level 1 at 3,4", "from 3,4", "up rests at 3,1", "from 3,1", "down rests at 3,17",
+          "from 3,17", "right goal at 27,17", "done", "level 2 at 3,16", "game over",
+          "play ended"}},
         {"an arrow that does not move the ball, and the skip key",
          {"left", "m"},
          5,
          "",
-         {"level 1 at 3,4", "left rests at 1,4", "done", "level 2 at 3,16"}},
+         {"level 1 at 3,4", "from 3,4", "left rests at 1,4", "done", "level 2 at 3,16"}},
         {"a sprung trap: back at the start, a life less",
          {"right", "down"},
          5,
          "trap_crossed.lev",
-         {"level 1 at 2,9", "right trap at 5,9", "back at 2,9 lives 4", "down rests at 2,17"}},
+         {"level 1 at 2,9", "from 2,9", "right trap at 5,9", "back at 2,9 lives 4", "from 2,9",
+          "down rests at 2,17"}},
         {"the last life lost: the game is over",
          {"right"},
          1,
          "trap_crossed.lev",
-         {"level 1 at 2,9", "right trap at 5,9", "game over", "play ended"}},
+         {"level 1 at 2,9", "from 2,9", "right trap at 5,9", "game over", "play ended"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(watch(c.keys, c.lives, c.levelOne), c.heard) << c.what;

@@ -66,6 +66,7 @@ void playGame() {
                 continue;
             if (!hasBall) continue;
             extras::rollStarting();
+            tellRollStarting(d);
             const MoveOutcome outcome = moveBall(d);
             tellRolled(d, outcome);
             switch (outcome) {

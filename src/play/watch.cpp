@@ -33,6 +33,9 @@ void removePlayWatcher(PlayWatcher& watcher) {
 void tellLevelStarted() {
     tellAll([](PlayWatcher& w) { w.levelStarted(); });
 }
+void tellRollStarting(Direction d) {
+    tellAll([&](PlayWatcher& w) { w.rollStarting(d); });
+}
 void tellRolled(Direction d, MoveOutcome outcome) {
     tellAll([&](PlayWatcher& w) { w.rolled(d, outcome); });
 }

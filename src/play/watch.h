@@ -13,6 +13,8 @@ public:
     virtual ~PlayWatcher() = default;
     // The level is drawn and the ball stands on its start cell.
     virtual void levelStarted() {}
+    // An arrow was pressed and the ball is about to roll from its cell.
+    virtual void rollStarting(Direction d) { (void)d; }
     // An arrow was pressed and the ball has come to rest (Stopped), dropped
     // into a goal (ReachedGoal) or sprung a trap (FellInTrap); the ball's
     // cell in the GameState is where that happened.
@@ -35,6 +37,7 @@ void removePlayWatcher(PlayWatcher& watcher);
 
 // What the play loop calls.
 void tellLevelStarted();
+void tellRollStarting(Direction d);
 void tellRolled(Direction d, MoveOutcome outcome);
 void tellBallBackAtStart();
 void tellLevelLeft(bool gameOver);

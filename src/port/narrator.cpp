@@ -162,6 +162,10 @@ void Narrator::levelStarted() {
          ballAndNeighbours());
 }
 
+// The ball may have been put elsewhere since the last move (a practice
+// aid's restart or undo): the move begins where the ball is now.
+void Narrator::rollStarting(Direction) { before_ = ball(); }
+
 void Narrator::rolled(Direction d, MoveOutcome outcome) {
     const Cell from = before_;
     const Cell to = ball();

@@ -52,6 +52,7 @@ public:
 
     // PlayWatcher
     void levelStarted() override;
+    void rollStarting(Direction d) override;
     void rolled(Direction d, MoveOutcome outcome) override;
     void ballBackAtStart() override;
     void levelLeft(bool gameOver) override;
@@ -79,7 +80,7 @@ private:
     bool inPlay_ = false;
     bool trapPending_ = false;
     Cell cursor_;
-    Cell before_;  // where the ball was before the move
+    Cell before_;  // where the ball was when the move began
     std::vector<Cell> sprungTraps_;
     std::vector<std::string> spoken_;  // the screen's lines as last told
 };
