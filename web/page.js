@@ -384,10 +384,10 @@
   }, {passive: false});
   document.addEventListener('touchcancel', () => { touchStart = null; });
 
-  // The on-screen keys: the title menu's letters where the title shows them,
-  // the help viewer's arrows (held, they repeat) and pages on the text
-  // screen, Esc everywhere. The title's L is the game's secret and has no
-  // button.
+  // The on-screen keys: a menu's letters where the screen shows them (the
+  // web host says which), the help viewer's arrows (held, they repeat) and
+  // pages on the text screen, Esc everywhere. The title's L is the game's
+  // secret and has no button.
   const pad = $('pad');
   const padKeys = {
     menu: [['S', 's', 'Start the game'], ['P', 'p', 'Password'], ['I', 'i', 'Instructions'],
@@ -406,14 +406,18 @@
   };
   const helpPage = 21;  // lines: the help viewer shows 22 at a time
   let padShown = null;
+  let offered = '';     // the letters the screen offers as a menu's keys
   let burst = null;     // a page of one key, handed over one at a time
   function showPad() {
     const which = !frames || failed ? 'none' : replayWatched ? 'replay' : textMode ? 'text'
-      : !typingNow && !captionLine.textContent ? 'menu' : 'play';
+      : !typingNow && offered ? 'menu' : 'play';
     pad.classList.toggle('shown', root.classList.contains('touch'));
-    if (padShown === which) return;
-    padShown = which;
-    const shown = padKeys[which].concat((practice && practiceKeys[which]) || []);
+    if (padShown === which + offered) return;
+    padShown = which + offered;
+    // A menu's letters where the screen shows them ("[S]tart"), Esc always.
+    const shown = padKeys[which].filter(([label]) => which !== 'menu' || label.length > 1 ||
+                                                     offered.includes(label))
+      .concat((practice && practiceKeys[which]) || []);
     pad.replaceChildren(...shown.map(([label, name, spoken, how]) => {
       const b = document.createElement('button');
       b.type = 'button';
@@ -801,6 +805,10 @@
     ended,
     caption,
     replay: replayTold,
+    offers(letters) {
+      offered = letters.toUpperCase();
+      showPad();
+    },
     onRestart(wakeUp) { restartWake = wakeUp; },
     say: (line) => say(line),
     contrast: () => highContrast,

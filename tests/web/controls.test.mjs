@@ -155,6 +155,9 @@ test('touch: one line of advice the first time, the title\'s letters only on the
     await page.tap('#pad [data-key="s"]');
     await rest(page);
     assert.deepEqual(await padKeys(page), ['esc'], 'in play: only Esc, the rest is swipes');
+    await page.tap('#pad [data-key="esc"]');  // giving up: the game-over screen, with no menu
+    await page.waitForFunction(() => document.getElementById('caption').textContent === '');
+    assert.deepEqual(await padKeys(page), ['esc'], 'the game-over screen offers no letters');
     await page.reload();
     await rest(page);
     assert.equal(await page.$eval('#notice', (n) => n.textContent), '', 'said once');

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -38,6 +39,7 @@ int vt3_web_take_hidden();
 void vt3_web_ended(int status, const char* message);
 void vt3_web_caption(const char* text);
 void vt3_web_replay(const char* how);
+void vt3_web_offers(const char* letters);
 void vt3_web_wait_restart();
 void vt3_web_say(const char* text);
 int vt3_web_contrast();
@@ -95,6 +97,7 @@ public:
     // comes before then.
     void present() override {
         show(now());
+        tellOffers();
         // What a player may have missed (the level's password), beside the
         // screen and never on it.
         if (!caption_) return;
@@ -145,6 +148,24 @@ private:
         return any;
     }
 
+    // The keys the screen offers as a menu does, "[S]tart": the page shows
+    // those letters among its on-screen keys, and no others.
+    void tellOffers() {
+        if (!pc_) return;
+        const std::string text = pc_->screenText();
+        std::string offers;
+        for (std::size_t at = text.find('['); at != std::string::npos && at + 2 < text.size();
+             at = text.find('[', at + 1)) {
+            const char letter = text[at + 1];
+            if (text[at + 2] == ']' && std::isalnum(static_cast<unsigned char>(letter)) &&
+                offers.find(letter) == std::string::npos)
+                offers += letter;
+        }
+        if (offers == shownOffers_) return;
+        shownOffers_ = offers;
+        vt3_web_offers(offers.c_str());
+    }
+
     // The typing cursor blinks by itself, and the page's room changes with
     // the window; every other change comes with present().
     void showIfChanged(double t) {
@@ -185,6 +206,7 @@ private:
     std::function<void()> hidden_;
     std::function<void(Picture&)> view_;
     std::string shownCaption_;
+    std::string shownOffers_;
     PcView* pc_ = nullptr;
     double start_ = 0;
     double startSecondsOfDay_ = 0;

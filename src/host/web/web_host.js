@@ -47,6 +47,7 @@ mergeInto(LibraryManager.library, {
     return stringToUTF8(text, buffer, size);
   },
   vt3_web_replay: function (how) { Module.vt3.replay(UTF8ToString(how)); },
+  vt3_web_offers: function (letters) { Module.vt3.offers(UTF8ToString(letters)); },
   vt3_web_wait_restart: function () {
     return Asyncify.handleSleep(function (wakeUp) { Module.vt3.onRestart(wakeUp); });
   },
