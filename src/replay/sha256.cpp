@@ -4,6 +4,11 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <cpuid.h>
+#include <immintrin.h>
+#endif
+
 namespace vt3 {
 
 namespace {
@@ -20,6 +25,59 @@ constexpr std::uint32_t roundConstants[64] = {
 };
 
 constexpr std::uint32_t rotateRight(std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VT3_SHA_EXTENSIONS 1
+// The same rounds on the processor's SHA extensions, where it has them: a
+// replay's check hashes the whole screen at each key, and a recording of
+// many keys is verified several times faster so.
+__attribute__((target("sha,sse4.1"))) void blocksWithShaExtensions(std::uint32_t* state,
+                                                                   const std::uint8_t* data,
+                                                                   std::size_t count) {
+    const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+    __m128i cdab =
+        _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state)), 0xB1);
+    __m128i efgh =
+        _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state + 4)), 0x1B);
+    __m128i abef = _mm_alignr_epi8(cdab, efgh, 8);
+    __m128i cdgh = _mm_blend_epi16(efgh, cdab, 0xF0);
+    for (; count > 0; --count, data += 64) {
+        const __m128i abefBefore = abef, cdghBefore = cdgh;
+        __m128i w[16];
+        for (int i = 0; i < 4; ++i) {
+            w[i] = _mm_shuffle_epi8(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * i)), byteSwap);
+        }
+        for (int i = 4; i < 16; ++i) {
+            const __m128i partial = _mm_add_epi32(_mm_sha256msg1_epu32(w[i - 4], w[i - 3]),
+                                                  _mm_alignr_epi8(w[i - 1], w[i - 2], 4));
+            w[i] = _mm_sha256msg2_epu32(partial, w[i - 1]);
+        }
+        for (int i = 0; i < 16; ++i) {
+            const __m128i k =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(roundConstants + 4 * i));
+            const __m128i m = _mm_add_epi32(w[i], k);
+            cdgh = _mm_sha256rnds2_epu32(cdgh, abef, m);
+            abef = _mm_sha256rnds2_epu32(abef, cdgh, _mm_shuffle_epi32(m, 0x0E));
+        }
+        abef = _mm_add_epi32(abef, abefBefore);
+        cdgh = _mm_add_epi32(cdgh, cdghBefore);
+    }
+    const __m128i feba = _mm_shuffle_epi32(abef, 0x1B);
+    const __m128i dchg = _mm_shuffle_epi32(cdgh, 0xB1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(state), _mm_blend_epi16(feba, dchg, 0xF0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(state + 4), _mm_alignr_epi8(dchg, feba, 8));
+}
+
+bool haveShaExtensions() {
+    static const bool have = [] {
+        unsigned a = 0, b = 0, c = 0, d = 0;
+        if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_SSE4_1)) return false;
+        return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_SHA);
+    }();
+    return have;
+}
+#endif
 
 }  // namespace
 
@@ -81,6 +139,13 @@ void Sha256::add(const void* bytes, std::size_t size) {
         block(pending_.data());
         pendingSize_ = 0;
     }
+#ifdef VT3_SHA_EXTENSIONS
+    if (size >= 64 && haveShaExtensions()) {
+        blocksWithShaExtensions(state_.data(), p, size / 64);
+        p += size / 64 * 64;
+        size %= 64;
+    }
+#endif
     for (; size >= 64; p += 64, size -= 64) block(p);
     std::memcpy(pending_.data(), p, size);
     pendingSize_ = size;
