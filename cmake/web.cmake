@@ -22,8 +22,10 @@ target_compile_definitions(vt3page PRIVATE VT3_VERSION="${PROJECT_VERSION}" VT3_
 target_link_libraries(vt3page PUBLIC vt3run vt3port)
 target_compile_options(vt3page PRIVATE -Oz)
 set(VT3_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/src/host/web/web_host.js)
+# The smaller of emscripten's allocators: the game allocates little and seldom.
 set(VT3_PAGE_LINK_OPTIONS
   -Oz
+  -sMALLOC=emmalloc
   -fexceptions
   -sALLOW_MEMORY_GROWTH
   -sENVIRONMENT=web
@@ -64,5 +66,5 @@ add_executable(vt3-wave src/host/web/wave_module.cpp src/host/square_wave.cpp)
 target_include_directories(vt3-wave PRIVATE src)
 set_target_properties(vt3-wave PROPERTIES SUFFIX ".wasm")
 target_link_options(vt3-wave PRIVATE
-  --no-entry -sSTANDALONE_WASM -sFILESYSTEM=0
+  --no-entry -sSTANDALONE_WASM -sFILESYSTEM=0 -sMALLOC=emmalloc
   "-sEXPORTED_FUNCTIONS=[_wave_open,_wave_add,_wave_generate,_wave_position]")
