@@ -5,17 +5,18 @@
 'use strict';
 const version = 'VT3_VERSION';
 const cacheName = 'vt3-' + version;
-// What the page loads at its start.
-const startFiles = ['./', 'index.html', 'page.js', 'vt3.js', 'vt3.wasm', 'data.pak', 'speaker.js',
-                    'wave.wasm', 'manifest.webmanifest', 'icon.svg', 'icon-32.png', 'icon-192.png',
-                    'icon-512.png'];
-// What a feature of the page loads only when it is opened: kept for offline
-// play too, fetched after the start files, never before the game starts.
-const laterFiles = [];
+// What the page loads at its start: kept when the worker is installed.
+const startFiles = ['./', 'page.js', 'vt3.js', 'vt3.wasm', 'data.pak', 'speaker.js', 'wave.wasm',
+                    'icon.svg'];
+// Kept the first time the page or the browser fetches them, and never
+// fetched only to be kept, so that they cost the start nothing: the
+// installed page's manifest and icons, and what a feature of the page loads
+// only when it is opened (its files go here).
+const keptWhenFetched = ['index.html', 'manifest.webmanifest', 'icon-32.png', 'icon-192.png',
+                         'icon-512.png'];
 
 self.addEventListener('install', (e) => {
-  e.waitUntil(caches.open(cacheName).then((cache) =>
-    cache.addAll(startFiles).then(() => cache.addAll(laterFiles).catch(() => {}))));
+  e.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(startFiles)));
 });
 
 self.addEventListener('activate', (e) => {
@@ -25,9 +26,14 @@ self.addEventListener('activate', (e) => {
 
 // The kept file if there is one, the network otherwise. A page's address
 // with a query (a replay) is the page itself; the replay is fetched.
+const kept = new Set(keptWhenFetched.map((name) => new URL(name, location).href));
 self.addEventListener('fetch', (e) => {
   const request = e.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) return;
-  const kept = request.mode === 'navigate' ? caches.match('./', {cacheName}) : caches.match(request, {cacheName});
-  e.respondWith(kept.then((response) => response || fetch(request)));
+  const key = request.mode === 'navigate' ? './' : request;
+  e.respondWith(caches.open(cacheName).then((cache) => cache.match(key).then((found) => found ||
+    fetch(request).then((response) => {
+      if (response.ok && kept.has(request.url)) cache.put(request, response.clone());
+      return response;
+    }))));
 });

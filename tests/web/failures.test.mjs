@@ -77,3 +77,15 @@ test('a broken page after the start: Start again starts afresh', async () => {
     await context.close();
   }
 });
+
+test('without JavaScript the page says what it needs', async () => {
+  const page = await browser.newPage();
+  try {
+    await page.setJavaScriptEnabled(false);
+    await page.goto(server.url);
+    const said = await page.$eval('noscript p', (p) => p.getBoundingClientRect().height > 0 && p.textContent);
+    assert.match(said, /JavaScript, which is turned off in this browser/);
+  } finally {
+    await page.close();
+  }
+});

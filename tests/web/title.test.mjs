@@ -29,13 +29,12 @@ test('the title screen is pixel for pixel the headless shot', async () => {
       assert.equal(await showsPicture(page, shots.title), 0, 'pixels that differ at ' + message);
     }
     // Nothing was loaded from anywhere but the page's own folder: the
-    // game's files, the icons, and what the service worker keeps.
+    // game's files, the favicon and the service worker, which keeps the
+    // same files and nothing more; the browser may ask for the manifest.
     await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.waitForFunction(() => caches.keys().then((k) => k.length > 0));
-    assert.deepEqual([...new Set(server.requests)].sort(),
-                     ['/', '/data.pak', '/icon-192.png', '/icon-32.png', '/icon-512.png', '/icon.svg',
-                      '/index.html', '/manifest.webmanifest', '/page.js', '/speaker.js', '/sw.js',
-                      '/vt3.js', '/vt3.wasm', '/wave.wasm']);
+    const game = ['/', '/data.pak', '/icon.svg', '/page.js', '/speaker.js', '/sw.js', '/vt3.js',
+                  '/vt3.wasm', '/wave.wasm'];
+    assert.deepEqual([...new Set(server.requests)].filter((path) => path !== '/manifest.webmanifest').sort(), game);
   } finally {
     await browser.close();
     await server.close();
