@@ -16,6 +16,7 @@
 #include "play/play.h"
 #include "play/watch.h"
 #include "player_host.h"
+#include "port/practice.h"
 #include "port/speaking_host.h"
 #include "run/temporary_dir.h"
 #include "run_vt3.h"
@@ -66,14 +67,17 @@ TEST(Narrator, EveryCellHasItsWordsAndAnUnsprungTrapIsFloor) {
     for (const Case& c : cases) EXPECT_EQ(cellWords(c.code, c.sprung), c.words) << int(c.code);
 }
 
-// Plays level 1 of a pack holding `level` with `keys` (named keys or
-// characters), one each turn, and returns every line said.
-std::vector<std::string> heard(const std::string& level, const std::vector<std::string>& keys) {
+// Plays level 1 of a pack holding `level` (the shipped level 1 for "") with
+// `keys` (named keys or characters), one each turn, with the practice aids
+// or without, and returns every line said.
+std::vector<std::string> heard(const std::string& level, const std::vector<std::string>& keys,
+                               bool practice = false) {
     TemporaryDir scratch("vt3-narrator-test");
     fs::create_directories(scratch.path / "user");
     fs::create_directories(scratch.path / "pack");
-    fs::copy_file(fs::path(VT3_TESTS_DIR) / "fixtures" / "levels" / level,
-                  scratch.path / "pack" / "1.lev");
+    if (!level.empty())
+        fs::copy_file(fs::path(VT3_TESTS_DIR) / "fixtures" / "levels" / level,
+                      scratch.path / "pack" / "1.lev");
     std::vector<std::string> lines;
     PlayerHost inner;
     std::size_t next = 0;
@@ -86,9 +90,11 @@ std::vector<std::string> heard(const std::string& level, const std::vector<std::
     Narrator narrator([&](const std::string& line) { lines.push_back(line); });
     SpeakingHost host(inner, narrator, SpeakingHost::defaultKeys());
     Pc pc(host, VT3_SOURCE_DATA_DIR, scratch.path / "user");
-    pc.drive().setLevelPack(scratch.path / "pack");
+    if (!level.empty()) pc.drive().setLevelPack(scratch.path / "pack");
     Pc::setCurrent(&pc);
     game = GameState{};
+    std::unique_ptr<Practice> aids;
+    if (practice) aids = std::make_unique<Practice>(pc);
     addPlayWatcher(narrator);
     runStartupLoader();
     try {
@@ -96,6 +102,7 @@ std::vector<std::string> heard(const std::string& level, const std::vector<std::
     } catch (const PlayerDone&) {
     }
     removePlayWatcher(narrator);
+    aids.reset();
     Pc::setCurrent(nullptr);
     return lines;
 }
@@ -132,6 +139,30 @@ TEST(Narrator, TellsTheBoardTheMovesAndATrapOnlyOnceSprung) {
 
 namespace vt3::test {
 namespace {
+
+// With the practice aids: a ball put back by undo or restart is told where
+// it stands, and so is the hint.
+TEST(Narrator, TellsWhatThePracticeAidsDid) {
+    const std::vector<std::string> lines =
+        heard("", {"down", "u", "h", "right", "down", "r", "esc"}, true);
+    const std::string atStart =
+        "The ball is at column 4, row 5. Up: wall after 3 open cells; down: wall after 13 open "
+        "cells; left: wall after 2 open cells; right: wall after 25 open cells.";
+    const std::vector<std::string> expected = {
+        "Level 1, 5 lives. " + atStart,
+        "Rolled down. The ball is at column 4, row 18. Up: wall after 16 open cells; down: wall "
+        "next to it; left: wall after 2 open cells; right: goal opening left after 23 open cells.",
+        "The ball is put back, 5 lives. " + atStart,
+        "Hint: roll down.",
+        "Rolled right. The ball is at column 29, row 5. Up: wall after 2 open cells; down: wall "
+        "after 13 open cells; left: wall after 27 open cells; right: wall next to it.",
+        "Rolled down. The ball is at column 29, row 18. Up: wall after 15 open cells; down: wall "
+        "next to it; left: goal opening left next to it; right: wall next to it.",
+        "The ball is put back, 5 lives. " + atStart,
+        "Game over.",
+    };
+    EXPECT_EQ(lines, expected);
+}
 
 // vt3 --speak on the headless runner: the lines among the script's output,
 // as they happen; the view options refused where they do not belong.

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "pc/numbers.h"
+#include "port/practice.h"
 #include "port/words.h"
 
 namespace vt3 {
@@ -225,7 +226,10 @@ void Narrator::levelLeft(bool gameOver) {
 }
 
 void Narrator::waitingForKey(const PcView& pc) {
-    if (inPlay_) return;
+    if (inPlay_) {
+        tellAids();
+        return;
+    }
     const std::vector<std::string> lines = screenWords(pc.screenText());
     if (lines == spoken_) return;
     // A line that was on the screen already is not told again (a screen
@@ -234,6 +238,22 @@ void Narrator::waitingForKey(const PcView& pc) {
         if (std::find(spoken_.begin(), spoken_.end(), line) == spoken_.end()) say_(line);
     }
     spoken_ = lines;
+}
+
+// What the practice aids did since the last key: a ball put back (restart,
+// undo) and the hint.
+void Narrator::tellAids() {
+    if (!(ball() == before_)) {
+        before_ = cursor_ = ball();
+        say_("The ball is put back, " + livesWords() + ". " + ballAndNeighbours());
+    }
+    const Practice* practice = Practice::active();
+    const bool hint = practice && practice->hintShowing();
+    if (hint && !hintTold_) {
+        say_(practice->hint() ? "Hint: roll " + std::string(directionWord(*practice->hint())) + "."
+                              : "Hint: no way on from here without springing a trap.");
+    }
+    hintTold_ = hint;
 }
 
 void Narrator::inspect(Inspect what) {

@@ -58,7 +58,8 @@ public:
     void levelLeft(bool gameOver) override;
 
     // The game waits for a key: off the board, tell what changed on the
-    // screen since it was last told.
+    // screen since it was last told; on it, what a practice aid did (the
+    // ball put back, the hint).
     void waitingForKey(const PcView& pc);
     // True while a level is on the board (the inspector's keys work then).
     bool inPlay() const { return inPlay_; }
@@ -73,12 +74,14 @@ private:
     std::string ballAndNeighbours() const;
     std::string lineOf(bool row) const;
     bool sprung(Cell c) const;
+    void tellAids();
     Cell ball() const;
 
     Say say_;
     std::string inspectorHelp_;
     bool inPlay_ = false;
     bool trapPending_ = false;
+    bool hintTold_ = false;
     Cell cursor_;
     Cell before_;  // where the ball was when the move began
     std::vector<Cell> sprungTraps_;
