@@ -16,6 +16,7 @@
 #include "desktop_options.h"
 #include "host/headless/headless_host.h"
 #include "host/png.h"
+#include "pc/drive.h"
 #include "pc/host_file.h"
 #include "pc/pc.h"
 #include "play/watch.h"
@@ -141,13 +142,14 @@ KeySettings keySettingsOf(const Options& options, const fs::path& userDir) {
     const fs::path file = options.keys.value_or(userDir / "keys.conf");
     std::error_code error;
     if (options.keys || fs::exists(file, error)) {
-        std::ifstream in(file, std::ios::binary);
-        std::string text;
-        if (in) {
-            text.assign(std::istreambuf_iterator<char>(in), {});
-        }
         try {
-            if (!in) throw KeySettingsError("cannot be read");
+            std::string text;
+            try {
+                // As the game's own files are read: a regular file of at most 1 MiB.
+                text = readHostFile(file, Drive::maxFileBytes);
+            } catch (const HostFileError& e) {
+                throw KeySettingsError(std::string("cannot be read: ") + e.what());
+            }
             settings = KeySettings::read(text);
         } catch (const KeySettingsError& e) {
             std::cerr << "vt3: the key settings " << file.string() << ": " << e.what()

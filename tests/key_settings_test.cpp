@@ -4,6 +4,7 @@
 #include "port/key_settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -188,6 +189,20 @@ TEST(KeySettings, TheDesktopSurvivesADamagedFile) {
     const Vt3Run original = runVt3(options + " --original-keys", play);
     EXPECT_EQ(original.out.find("key settings"), std::string::npos) << original.out;
     EXPECT_NE(original.out.find("level=2 "), std::string::npos) << original.out;
+
+    // A settings file that is no file, or too large for one, is read as no
+    // other file of the game is: never waited on, never read whole.
+    fs::remove(home.path / "keys.conf");
+    ASSERT_EQ(::mkfifo((home.path / "keys.conf").c_str(), 0644), 0);
+    const Vt3Run fifo = runVt3("--home '" + home.path.string() + "'", play);
+    EXPECT_EQ(fifo.status, 0) << fifo.out;
+    EXPECT_NE(fifo.out.find("keys.conf: cannot be read: not a regular file; the original keys"),
+              std::string::npos)
+        << fifo.out;
+    const Vt3Run zeros = runVt3("--keys /dev/zero", play);
+    EXPECT_EQ(zeros.status, 0) << zeros.out;
+    EXPECT_NE(zeros.out.find("/dev/zero: cannot be read: not a regular file"), std::string::npos)
+        << zeros.out;
 
     const Vt3Run bad = runVt3("--bind jump=space", "");
     EXPECT_EQ(bad.status, 2);
