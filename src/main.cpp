@@ -276,6 +276,9 @@ int runDesktop(const Options& options) {
     // A controller's buttons bound in the key settings (a watched replay
     // has the controller's own keys).
     const KeySettings keySettings = keySettingsOf(options, setup.userDir);
+    sdlOptions.fullscreenKeys = keySettings.keysOf(KeyAction::Fullscreen);
+    sdlOptions.muteKeys = keySettings.keysOf(KeyAction::Mute);
+    sdlOptions.screenshotKeys = keySettings.keysOf(KeyAction::Screenshot);
     if (!options.replay) {
         sdlOptions.padKey = [&keySettings](PadButton button) {
             const std::string key = KeySettings::padKeyOf(button);

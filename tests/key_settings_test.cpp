@@ -42,7 +42,10 @@ const char* const everyActionElsewhere =
     "read-column = f2\n"
     "ball = f3\n"
     "status = f4\n"
-    "inspector-help = f5 ?\n";
+    "inspector-help = f5 ?\n"
+    "fullscreen = f6\n"
+    "mute = f7\n"
+    "screenshot = f8\n";
 
 TEST(KeySettings, WrittenAndReadBackAsTheyWere) {
     const KeySettings defaults;

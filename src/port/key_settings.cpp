@@ -32,6 +32,9 @@ const ActionInfo actions[keyActionCount] = {
     {KeyAction::Ball, "ball", "b"},
     {KeyAction::Status, "status", "s"},
     {KeyAction::InspectorHelp, "inspector-help", "?"},
+    {KeyAction::Fullscreen, "fullscreen", ""},
+    {KeyAction::Mute, "mute", ""},
+    {KeyAction::Screenshot, "screenshot", ""},
 };
 
 const ActionInfo& infoOf(KeyAction action) { return actions[std::size_t(action)]; }
@@ -94,7 +97,9 @@ std::string KeySettings::padKeyOf(PadButton button) {
 }
 
 KeySettings::KeySettings() {
-    for (const ActionInfo& a : actions) keys_[std::size_t(a.action)] = {keyOfName(a.defaultKey)};
+    for (const ActionInfo& a : actions) {
+        if (*a.defaultKey) keys_[std::size_t(a.action)] = {keyOfName(a.defaultKey)};
+    }
 }
 
 void KeySettings::bind(KeyAction action, const std::vector<std::string>& keyNames) {

@@ -44,8 +44,13 @@ enum class KeyAction {
     Ball,
     Status,
     InspectorHelp,
+    // The window's own, besides Alt+Enter and F11, F9 and F12, which they
+    // always have; no more by default.
+    Fullscreen,
+    Mute,
+    Screenshot,
 };
-constexpr int keyActionCount = 14;
+constexpr int keyActionCount = 17;
 
 // The action's name in the file ("up", "cursor-up", ...).
 const char* keyActionName(KeyAction action);

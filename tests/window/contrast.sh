@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The window's views: with --contrast high the window shows the high-contrast
-# picture (its screenshot key, F12, writes what the window shows: level 1 in
+# picture (its screenshot key, here F8 bound to it, writes what the window shows: level 1 in
 # the view's colours only, with its walls, ball and goal), and with --speak
 # the game is told on standard output. Checked under a virtual X server, keys typed by
 # xdotool; each step waits for what it expects (up to 20 s).
@@ -14,7 +14,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/virtual_x.sh"
 start_virtual_x contrast
 mkdir "$scratch/home"
-"$vt3" --home "$scratch/home" --contrast high --speak >"$scratch/said" 2>"$scratch/log" &
+"$vt3" --home "$scratch/home" --contrast high --speak --bind screenshot=f8 >"$scratch/said" \
+    2>"$scratch/log" &
 game_pid=$!
 window=$(xdotool search --sync --class vt3 | head -n 1)
 
@@ -38,7 +39,8 @@ wait_for "level 1" bash -c "xdotool key s; sleep 0.5; grep -qF 'Level 1, 5 lives
 # The inspector's key is the narrator's, never the game's.
 xdotool key o
 wait_for "the ball's row, told" said "Row 5: wall 1, open 2 to 3, ball 4, open 5 to 29, wall 30."
-xdotool key F12
+# F8, bound to the window's screenshot, takes it as F12 does.
+xdotool key F8
 wait_for "the screenshot" bash -c "ls '$scratch/home'/vt3-*.png >/dev/null 2>&1"
 sleep 0.5
 shot=$(ls "$scratch/home"/vt3-*.png | head -n 1)

@@ -78,6 +78,10 @@ private:
     bool handleEvent(const SDL_Event& event, KeySink& keys);  // true: a key went to the PC
     bool drainEvents(KeySink& keys);
     bool handleKeyDown(const SDL_KeyboardEvent& key, KeySink& keys);
+    // A key bound to one of the window's own actions (SdlOptions): done,
+    // unless held down; true when it was one.
+    bool windowKey(const std::string& key, bool repeat);
+    void toggleMute();
     void showIfDue();
     bool runVirtualPad();  // true while the tests' controller has steps left
 
@@ -250,7 +254,7 @@ bool SdlHost::handleEvent(const SDL_Event& event, KeySink& keys) {
             const std::string_view text = event.text.text;
             for (std::size_t pos = 0; pos < text.size();) {
                 const std::string key = typedKey(decodeUtf8(text, pos));
-                if (key.empty()) continue;
+                if (key.empty() || windowKey(key, false)) continue;
                 keys.keyPressed(key);
                 any = true;
             }
@@ -271,10 +275,7 @@ bool SdlHost::handleKeyDown(const SDL_KeyboardEvent& key, KeySink& keys) {
         return false;
     }
     if (sym == SDLK_F9 || sym == SDLK_AUDIOMUTE) {
-        if (!key.repeat) {
-            muted_ = !muted_;
-            audio_.setVolume(muted_ ? 0 : options_.volume);
-        }
+        if (!key.repeat) toggleMute();
         return false;
     }
     if (sym == SDLK_F12) {
@@ -283,8 +284,30 @@ bool SdlHost::handleKeyDown(const SDL_KeyboardEvent& key, KeySink& keys) {
     }
     const char* name = keyName(sym, mod);
     if (!name) return false;
+    if (windowKey(namedKey(name), key.repeat != 0)) return false;
     keys.keyPressed(namedKey(name));
     return true;
+}
+
+bool SdlHost::windowKey(const std::string& key, bool repeat) {
+    const auto bound = [&](const std::vector<std::string>& keys) {
+        return std::find(keys.begin(), keys.end(), key) != keys.end();
+    };
+    if (bound(options_.fullscreenKeys)) {
+        if (!repeat) video_.toggleFullscreen(now());
+    } else if (bound(options_.muteKeys)) {
+        if (!repeat) toggleMute();
+    } else if (bound(options_.screenshotKeys)) {
+        if (!repeat) video_.writeScreenshot(options_.screenshotDir, now());
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void SdlHost::toggleMute() {
+    muted_ = !muted_;
+    audio_.setVolume(muted_ ? 0 : options_.volume);
 }
 
 }  // namespace

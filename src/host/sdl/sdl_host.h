@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/gamepad_map.h"
 #include "host/host.h"
@@ -29,6 +30,9 @@ struct SdlOptions {
     // What a controller's button types in place of its own key
     // (padButtonKey); "" for its own. The host knows nothing of why.
     std::function<std::string(PadButton)> padKey;
+    // More keys (key strings of host/keys.h) for the window's own actions,
+    // besides Alt+Enter and F11, F9 and F12; they then never reach the game.
+    std::vector<std::string> fullscreenKeys, muteKeys, screenshotKeys;
 };
 
 // Opens the window and the audio device (running silent, with a notice on
