@@ -68,3 +68,23 @@ set_target_properties(vt3-wave PROPERTIES SUFFIX ".wasm")
 target_link_options(vt3-wave PRIVATE
   --no-entry -sSTANDALONE_WASM -sFILESYSTEM=0 -sMALLOC=emmalloc
   "-sEXPORTED_FUNCTIONS=[_wave_open,_wave_add,_wave_generate,_wave_position]")
+
+# The level tool for the page's editor, a module of its own that the editor
+# loads when it opens: the check, the solver, level codes and the game's
+# own drawing of a level, over the shipped data the editor puts at /data.
+add_executable(vt3-editor tools/levels/editor_module.cpp tools/levels/level_check.cpp)
+target_include_directories(vt3-editor PRIVATE tools/levels)
+target_link_libraries(vt3-editor PRIVATE vt3port vt3game vt3host)
+set(VT3_EDITOR_EXPORTS vt3e_check vt3e_render vt3e_read_file vt3e_file_text vt3e_encode
+    vt3e_encode_pack vt3e_decode malloc free)
+list(TRANSFORM VT3_EDITOR_EXPORTS PREPEND "_")
+string(REPLACE ";" "," VT3_EDITOR_EXPORT_LIST "${VT3_EDITOR_EXPORTS}")
+target_compile_options(vt3-editor PRIVATE -Oz)
+target_link_options(vt3-editor PRIVATE
+  -Oz
+  -fexceptions
+  -sMODULARIZE -sEXPORT_NAME=Vt3LevelTool
+  -sALLOW_MEMORY_GROWTH
+  -sENVIRONMENT=web
+  "-sEXPORTED_FUNCTIONS=[${VT3_EDITOR_EXPORT_LIST}]"
+  -sEXPORTED_RUNTIME_METHODS=[FS,ccall,UTF8ToString,HEAPU8])

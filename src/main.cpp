@@ -91,27 +91,15 @@ int replayHeadless(const Options& options, const fs::path& dataDir) {
 // The level of a --level code, proved solvable, or nullopt after saying on
 // standard error why it cannot be played.
 std::optional<port::CodedLevel> readSharedLevel(const std::string& code) {
-    try {
-        const port::LevelCode read = port::decodeCode(code);
-        if (read.pack) {
-            std::cerr << "vt3: the code holds a pack of " << read.levels.size()
-                      << " levels, not one level: 'vt3-levels decode CODE DIR' writes them into "
-                         "DIR, and 'vt3 --levels DIR' plays them"
-                      << std::endl;
-            return std::nullopt;
-        }
-        const std::vector<std::string> problems = port::playProblems(read.levels.front());
-        if (!problems.empty()) {
-            std::cerr << "vt3: the shared level cannot be played:";
-            for (const std::string& p : problems) std::cerr << "\n  " << p;
-            std::cerr << std::endl;
-            return std::nullopt;
-        }
-        return read.levels.front();
-    } catch (const port::LevelCodeError& e) {
-        std::cerr << "vt3: " << e.what() << std::endl;
-        return std::nullopt;
+    port::SharedLevelRead read = port::readSharedLevel(code);
+    if (!read.level) {
+        std::cerr << "vt3: " << read.why;
+        if (read.why.find("a pack of") != std::string::npos)
+            std::cerr << ": 'vt3-levels decode CODE DIR' writes them into DIR, and 'vt3 --levels "
+                         "DIR' plays them";
+        std::cerr << std::endl;
     }
+    return read.level;
 }
 
 // A shared level: level 1 of a pack of its own, played alone on the host;

@@ -2,9 +2,14 @@
 // user's files at /user (kept in the browser's storage). The program ends as
 // on the PC; the page then offers to start it again, with the game's state
 // zeroed as at a start. A page opened with a replay (--replay FILE, and
-// --verify to check it) plays that first.
+// --verify to check it) plays that first; so does a page opened with a
+// shared level (--level-file FILE THEME TITLE: the page has read the level
+// from its link's '#' and checked it with the level tool), which then says
+// how the level ended on standard output ("level solved", "level lost",
+// "level given up"). --say TEXT: what the page says before the game starts.
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -18,6 +23,7 @@
 #include "port/contrast.h"
 #include "port/key_settings.h"
 #include "port/narrator.h"
+#include "port/shared_level.h"
 #include "port/speaking_host.h"
 #include "run/caption.h"
 #include "run/replay_run.h"
@@ -69,17 +75,47 @@ void saveAsIfClosed() {
     }
 }
 
+// A shared level played alone on `window`, from its level file (which the
+// page has read from the link and the level tool has checked): the exit
+// status, and what the page says.
+std::pair<int, std::string> sharedLevelInPage(Host& window, RunSetup setup, const fs::path& file,
+                                              float theme, const std::string& title) {
+    port::LevelOutcome outcome = port::LevelOutcome::Playing;
+    port::SharedLevelHost host(window, outcome);
+    setup.levels = file.parent_path();
+    const RunResult result = runOn(host, setup, {}, [&] { port::playSharedLevel(theme, outcome); });
+    if (outcome == port::LevelOutcome::Playing) return {result.status, result.message};
+    std::printf("level %s\n", port::outcomeName(outcome));
+    std::fflush(stdout);
+    const char* said = outcome == port::LevelOutcome::Solved ? "Solved: "
+                       : outcome == port::LevelOutcome::Lost ? "No lives left: "
+                                                             : "Given up: ";
+    return {0, said + title + "."};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::optional<fs::path> replayFile;
     bool verify = false;
     bool practice = false;
+    std::optional<fs::path> levelFile;
+    float levelTheme = 1;
+    std::string levelTitle;
+    std::optional<std::string> say;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--replay" && i + 1 < argc) replayFile = argv[++i];
         if (arg == "--verify") verify = true;
         if (arg == "--practice") practice = true;
+        // A shared level: its file (a pack's 1.lev), theme and title.
+        if (arg == "--level-file" && i + 3 < argc) {
+            levelFile = argv[++i];
+            levelTheme = float(std::atoi(argv[++i]));
+            levelTitle = argv[++i];
+        }
+        // What the page says before the game starts (a link it refused).
+        if (arg == "--say" && i + 1 < argc) say = argv[++i];
     }
     if (replayFile) {
         std::unique_ptr<Host> host = openWebHost(playCaption);
@@ -113,18 +149,29 @@ int main(int argc, char** argv) {
         }
         narrator.setInspectorHelp(inspectorHelpWords(translator.settings()));
     };
+    if (say) waitForRestart(2, *say);
+    // The first run plays the shared level, if there is one; then the game.
+    const std::string title = levelTitle.empty() ? "a shared level" : "\"" + levelTitle + "\"";
     for (;;) {
+        const bool shared = levelFile.has_value();
         std::unique_ptr<Host> host =
-            openWebHost(playCaption, saveAsIfClosed, [&contrast](Picture& picture) {
-                if (highContrastOnPage()) contrast.apply(picture);
-            });
+            openWebHost([shared, &title] { return shared ? title : playCaption(); }, saveAsIfClosed,
+                        [&contrast](Picture& picture) {
+                            if (highContrastOnPage()) contrast.apply(picture);
+                        });
         KeyHost keys(*host, translator, newerKeys);
         SpeakingHost speaking(keys, narrator, SpeakingHost::defaultKeys());
         narrator.setInspectorHelp(inspectorHelpWords(translator.settings()));
         RunSetup setup{dataDir, std::nullopt, "/user", true};
         setup.practice = practice;
-        const int status = runOn(speaking, setup).status;
-        waitForRestart(status);
+        if (shared) {
+            const auto [status, message] =
+                sharedLevelInPage(speaking, setup, *levelFile, levelTheme, title);
+            levelFile.reset();
+            waitForRestart(status, message);
+        } else {
+            waitForRestart(runOn(speaking, setup).status);
+        }
         game = GameState{};
     }
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "port/shared_level.h"
 #include "run/temporary_dir.h"
 #include "run_vt3.h"
 
@@ -320,6 +321,35 @@ TEST(LevelCode, TheGameRefusesACodeItCannotPlay) {
         EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
     }
     EXPECT_EQ(runVt3("--level '" + code + "' --levels .", "").status, 2);
+}
+
+}  // namespace
+}  // namespace vt3::test
+
+namespace vt3::test {
+namespace {
+
+TEST(LevelCode, ATryOutPlaysAnyLevelWithABallAndNoEndlessMove) {
+    const struct {
+        const char* name;
+        std::string code;
+        bool shared, tryOut;
+    } cases[] = {
+        {"solvable", encodeLevel(shippedLevel(4)), true, true},
+        {"unsolvable", codeOfFixture("unsolvable.lev"), false, true},
+        {"two balls", codeOfFixture("two_balls.lev"), false, true},
+        {"not enclosed", codeOfFixture("edge.lev"), false, true},
+        {"no ball", encodeLevel(CodedLevel{}), false, false},
+        {"endless", codeOfFixture("portal_loop.lev"), false, false},
+        {"damaged", encodeLevel(shippedLevel(4)).substr(1), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const port::SharedLevelRead shared = port::readSharedLevel(c.code);
+        EXPECT_EQ(shared.level.has_value(), c.shared) << shared.why;
+        EXPECT_EQ(shared.why.empty(), c.shared);
+        EXPECT_EQ(port::readSharedLevel(c.code, true).level.has_value(), c.tryOut);
+    }
 }
 
 }  // namespace

@@ -143,6 +143,25 @@
   // index.html?replay=FILE plays the replay FILE of this site (and with
   // &verify checks it: played in no time, then compared with its recording).
   const params = new URLSearchParams(location.search);
+  // index.html#CODE plays the shared level of a level code (docs/level-code.md)
+  // first; with ?try it is a level being drawn in the editor, which is told
+  // how it ended.
+  const levelCode = !params.has('replay') && location.hash.length > 1 ?
+    decodeURIComponent(location.hash.slice(1)) : null;
+  const tryOut = levelCode !== null && params.has('try') && window.parent !== window;
+  let levelOutcome = null;  // how the shared level ended, once it has
+  window.addEventListener('hashchange', () => location.reload());
+  // A try-out in the editor has its own way back.
+  if (tryOut) $('editor-link').hidden = true;
+  // The link's level, read and checked by the level tool (link.js): its
+  // level file, theme and title, or why it cannot be played.
+  const sharedLevel = levelCode === null ? null : new Promise((ok, fail) => {
+    const s = document.createElement('script');
+    s.src = 'link.js';
+    s.onload = ok;
+    s.onerror = () => fail(new DownloadError('link.js'));
+    document.head.appendChild(s);
+  }).then(() => window.vt3ReadLevelLink(levelCode, tryOut));
   const replay = params.has('replay') ? (() => {
     const url = new URL(params.get('replay'), location.href);
     const name = (url.pathname.split('/').pop() || 'replay').replace(/[^A-Za-z0-9._-]/g, '_');
@@ -276,8 +295,13 @@
   let running = true;    // the program has not ended
   let started = false;   // the program has started
 
+  let laterKept = false;  // the service worker asked to keep the editor's files
   function press(name) {
     if (!running) return;
+    if (!laterKept && navigator.serviceWorker && navigator.serviceWorker.controller) {
+      laterKept = true;
+      navigator.serviceWorker.controller.postMessage('keep-later');
+    }
     startAudio();
     keys.push(name);
     restSince = null;
@@ -720,6 +744,21 @@
       (status === 0 ? 'The game has ended.' : 'The game stopped with an error.');
     againButton.textContent = 'Start again';
     againButton.hidden = false;
+    const edit = $('edit-level');
+    edit.hidden = true;
+    if (levelOutcome) {
+      // After a shared level: the normal game, or the level in the editor.
+      againButton.textContent = 'Play the game';
+      if (levelOutcome !== 'refused') {
+        edit.href = 'edit.html#' + encodeURIComponent(levelCode);
+        edit.hidden = false;
+      }
+      if (tryOut) {
+        window.parent.postMessage({vt3: 'level-ended', outcome: levelOutcome, why: message || ''},
+                                  location.origin);
+      }
+      levelOutcome = null;
+    }
     endedBox.classList.add('shown');
     againButton.focus();
   }
@@ -826,6 +865,7 @@
     get started() { return started; },
     // How the program last ended: its exit status and what the page said.
     get lastEnd() { return lastEnd; },
+    get levelCode() { return levelCode; },
     // What the page said when the game could not run, or null.
     get failed() { return failed; },
     get textMode() { return textMode; },
@@ -1010,7 +1050,11 @@
   window.Module = {
     canvas,
     vt3: host,
-    print: (text) => console.log(text),
+    print: (text) => {
+      const said = /^level (solved|lost|given up)$/.exec(text);
+      if (said && levelCode !== null) levelOutcome = said[1];
+      console.log(text);
+    },
     printErr: (text) => { errors.push(text); console.warn(text); },
     onAbort: (what) => {
       errors.push(String(what));
@@ -1040,10 +1084,18 @@
     preRun: [() => {
       const M = window.Module;
       M.addRunDependency('vt3-files');
-      Promise.all([dataPack, replay && replay.bytes]).then(([buffer, replayBytes]) => {
+      Promise.all([dataPack, replay && replay.bytes, sharedLevel]).then(([buffer, replayBytes, level]) => {
         const shipped = unpack(buffer);
         M.FS.mkdir('/data');
         for (const [name, bytes] of shipped) M.FS.writeFile('/data/' + name, bytes);
+        if (level && level.why) {
+          levelOutcome = 'refused';
+          M.arguments.push('--say', 'This level link cannot be played: ' + level.why);
+        } else if (level) {
+          M.FS.mkdir('/shared-level');
+          M.FS.writeFile('/shared-level/1.lev', level.file);
+          M.arguments.push('--level-file', '/shared-level/1.lev', String(level.theme), level.title);
+        }
         if (replay) {
           M.FS.mkdir('/replays');
           M.FS.writeFile('/replays/' + replay.name, new Uint8Array(replayBytes));

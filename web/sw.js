@@ -13,7 +13,9 @@ const startFiles = ['./', 'page.js', 'vt3.js', 'vt3.wasm', 'data.pak', 'speaker.
 // installed page's manifest and icons, and what a feature of the page loads
 // only when it is opened (its files go here).
 const keptWhenFetched = ['index.html', 'manifest.webmanifest', 'icon-32.png', 'icon-192.png',
-                         'icon-512.png'];
+                         'icon-512.png',
+                         // the level editor, and its level tool, which also reads a level link
+                         'edit.html', 'editor.js', 'link.js', 'vt3-editor.js', 'vt3-editor.wasm'];
 
 self.addEventListener('install', (e) => {
   e.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(startFiles)));
@@ -25,12 +27,14 @@ self.addEventListener('activate', (e) => {
 });
 
 // The kept file if there is one, the network otherwise. A page's address
-// with a query (a replay) is the page itself; the replay is fetched.
+// with a query (a replay) or a '#' (a level) is the page itself; the replay
+// is fetched. The editor is a page of its own.
 const kept = new Set(keptWhenFetched.map((name) => new URL(name, location).href));
 self.addEventListener('fetch', (e) => {
   const request = e.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) return;
-  const key = request.mode === 'navigate' ? './' : request;
+  const editor = new URL(request.url).pathname.endsWith('/edit.html');
+  const key = request.mode === 'navigate' && !editor ? './' : request;
   e.respondWith(caches.open(cacheName).then((cache) => cache.match(key).then((found) => found ||
     fetch(request).then((response) => {
       if (response.ok && kept.has(request.url)) cache.put(request, response.clone());

@@ -3,14 +3,18 @@
 
 #include <algorithm>
 
+#include "port/decimal.h"
+
 namespace vt3::levels {
+
+using port::decimal;
 
 std::string cellText(Cell c) {
     // Appended piece by piece: GCC 12 warns wrongly about "(" + std::string.
     std::string text = "(";
-    text += std::to_string(c.column);
+    text += decimal(c.column);
     text += ',';
-    text += std::to_string(c.row);
+    text += decimal(c.row);
     text += ')';
     return text;
 }
@@ -39,7 +43,7 @@ BoardCheck checkBoard(const Board& board) {
             cells += ' ';
             cells += cellText(c);
         }
-        problem("balls", std::to_string(check.ballStarts.size()) + " BallStart cells," + cells +
+        problem("balls", decimal(check.ballStarts.size()) + " BallStart cells," + cells +
                              ": the game starts the ball on the last, " + cellText(check.start));
     }
 

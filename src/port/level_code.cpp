@@ -4,6 +4,9 @@
 #include "port/level_code.h"
 
 #include <algorithm>
+#include <optional>
+
+#include "port/decimal.h"
 
 namespace vt3::port {
 
@@ -41,9 +44,9 @@ std::string toBase64(const std::string& bytes) {
     return text;
 }
 
-// nullopt-free: throws for a character outside the alphabet.
-std::string fromBase64(std::string_view text) {
-    std::string bytes;
+// The bytes of base64url text, or false with `why` set for a character
+// outside the alphabet.
+bool fromBase64(std::string_view text, std::string& bytes, std::string& why) {
     unsigned value = 0;
     int bits = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -52,8 +55,9 @@ std::string fromBase64(std::string_view text) {
             const auto c = static_cast<unsigned char>(text[i]);
             std::string shown = c >= 33 && c < 127 ? std::string("'") + char(c) + "'"
                                                    : "a character that is no letter or digit";
-            throw LevelCodeError("the code holds " + shown + " at place " + std::to_string(i + 2) +
-                                 "; a level code has only letters, digits, '-' and '_'");
+            why = "the code holds " + shown + " at place " + decimal(i + 2) +
+                  "; a level code has only letters, digits, '-' and '_'";
+            return false;
         }
         value = ((value << 6) | unsigned(digit)) & 0xFFFF;
         bits += 6;
@@ -62,7 +66,7 @@ std::string fromBase64(std::string_view text) {
             bytes += static_cast<char>((value >> bits) & 0xFF);
         }
     }
-    return bytes;
+    return true;
 }
 
 // --- the range coder: eleven-bit probabilities, as compact coders use ---------
@@ -319,7 +323,7 @@ void getCells(Decoder& d, Model& m, CodedLevel& level) {
 
 std::string titleProblem(const std::string& title, const char* whose) {
     if (title.size() > CodedLevel::maxTitle)
-        return std::string(whose) + " title has " + std::to_string(title.size()) +
+        return std::string(whose) + " title has " + decimal(title.size()) +
                " characters; at most 40 fit";
     for (const char c : title) {
         if (c < 32 || c > 126)
@@ -358,16 +362,18 @@ std::uint32_t crc32c(std::string_view bytes) {
 std::string codeProblem(const CodedLevel& level) {
     for (const std::uint8_t cell : level.cells) {
         if (cell >= CodedLevel::cellKinds)
-            return "a cell holds " + std::to_string(cell) + "; cell codes go from 0 to 12";
+            return "a cell holds " + decimal(cell) + "; cell codes go from 0 to 12";
     }
     if (level.theme < 1 || level.theme > 11)
-        return "the theme is " + std::to_string(level.theme) + "; themes go from 1 to 11";
+        return "the theme is " + decimal(level.theme) + "; themes go from 1 to 11";
     return titleProblem(level.title, "the level's");
 }
 
-std::string encodeLevel(const CodedLevel& level) {
-    if (const std::string problem = codeProblem(level); !problem.empty())
-        throw LevelCodeError(problem);
+namespace {
+
+// The code of a level, or "" with `why` set.
+std::string levelCodeOf(const CodedLevel& level, std::string& why) {
+    if (why = codeProblem(level); !why.empty()) return {};
     Encoder e;
     Model m;
     e.evenBits(unsigned(level.theme - 1), 4);
@@ -376,11 +382,13 @@ std::string encodeLevel(const CodedLevel& level) {
     return withCheck(levelMark, e.finish());
 }
 
-std::string encodePack(const std::vector<CodedLevel>& levels, const std::string& title) {
-    if (levels.empty() || levels.size() > maxPackLevels)
-        throw LevelCodeError("a pack holds 1 to 22 levels, not " + std::to_string(levels.size()));
-    if (const std::string problem = titleProblem(title, "the pack's"); !problem.empty())
-        throw LevelCodeError(problem);
+std::string packCodeOf(const std::vector<CodedLevel>& levels, const std::string& title,
+                       std::string& why) {
+    if (levels.empty() || levels.size() > maxPackLevels) {
+        why = "a pack holds 1 to 22 levels, not " + decimal(levels.size());
+        return {};
+    }
+    if (why = titleProblem(title, "the pack's"); !why.empty()) return {};
     Encoder e;
     Model m;
     e.evenBits(unsigned(levels.size() - 1), 5);
@@ -388,44 +396,71 @@ std::string encodePack(const std::vector<CodedLevel>& levels, const std::string&
     for (std::size_t i = 0; i < levels.size(); ++i) {
         CodedLevel level = levels[i];
         level.theme = 1;
-        if (const std::string problem = codeProblem(level); !problem.empty())
-            throw LevelCodeError("level " + std::to_string(i + 1) + ": " + problem);
+        if (const std::string problem = codeProblem(level); !problem.empty()) {
+            why = "level " + decimal(i + 1) + ": " + problem;
+            return {};
+        }
         putTitle(e, m, level.title);
         putCells(e, m, level);
     }
     return withCheck(packMark, e.finish());
 }
 
+}  // namespace
+
+std::string encodeLevel(const CodedLevel& level) {
+    std::string why;
+    std::string code = levelCodeOf(level, why);
+    if (!why.empty()) throw LevelCodeError(why);
+    return code;
+}
+
+std::string encodePack(const std::vector<CodedLevel>& levels, const std::string& title) {
+    std::string why;
+    std::string code = packCodeOf(levels, title, why);
+    if (!why.empty()) throw LevelCodeError(why);
+    return code;
+}
+
 LevelCode decodeCode(std::string_view code) {
+    std::string why;
+    std::optional<LevelCode> read = readCode(code, why);
+    if (!read) throw LevelCodeError(why);
+    return std::move(*read);
+}
+
+std::optional<LevelCode> readCode(std::string_view code, std::string& why) {
+    const auto refuse = [&why](std::string text) {
+        why = std::move(text);
+        return std::nullopt;
+    };
     // The whole link, or what follows its '#'.
     if (const std::size_t hash = code.rfind('#'); hash != std::string_view::npos)
         code.remove_prefix(hash + 1);
     while (!code.empty() && (code.back() == '\n' || code.back() == '\r' || code.back() == ' '))
         code.remove_suffix(1);
     while (!code.empty() && code.front() == ' ') code.remove_prefix(1);
-    if (code.empty()) throw LevelCodeError("the level code is empty");
+    if (code.empty()) return refuse("the level code is empty");
     if (code.size() > maxCodeLength)
-        throw LevelCodeError("the level code is " + std::to_string(code.size()) +
-                             " characters long; no level code is longer than " +
-                             std::to_string(maxCodeLength));
+        return refuse("the level code is " + decimal(code.size()) +
+                      " characters long; no level code is longer than " + decimal(maxCodeLength));
     const int mark = digitOf(code.front());
     if (mark != levelMark && mark != packMark) {
         if (mark >= 2 * (version + 1))
-            throw LevelCodeError(
+            return refuse(
                 "the level code is from a newer version of the game (or mistyped): this one "
                 "reads codes that start with C or D");
-        throw LevelCodeError(
-            "this is no level code (or it is mistyped): a level code starts with C or D");
+        return refuse("this is no level code (or it is mistyped): a level code starts with C or D");
     }
-    const std::string bytes = fromBase64(code.substr(1));
-    if (bytes.size() < 4)
-        throw LevelCodeError("the level code is cut short: part of it is missing");
+    std::string bytes;
+    if (!fromBase64(code.substr(1), bytes, why)) return std::nullopt;
+    if (bytes.size() < 4) return refuse("the level code is cut short: part of it is missing");
     const std::string coded = bytes.substr(0, bytes.size() - 4);
     std::uint32_t check = 0;
     for (std::size_t i = bytes.size() - 4; i < bytes.size(); ++i)
         check = (check << 8) | static_cast<unsigned char>(bytes[i]);
     if (check != crc32c(std::string(1, code.front()) + coded))
-        throw LevelCodeError(
+        return refuse(
             "the level code is damaged (mistyped, or cut short): its check does not match");
 
     LevelCode result;
@@ -435,8 +470,8 @@ LevelCode decodeCode(std::string_view code) {
     if (result.pack) {
         const unsigned count = d.evenBits(5) + 1;
         if (count > maxPackLevels)
-            throw LevelCodeError("the pack code names " + std::to_string(count) +
-                                 " levels; a pack holds at most 22");
+            return refuse("the pack code names " + decimal(count) +
+                          " levels; a pack holds at most 22");
         result.title = getTitle(d, m);
         for (unsigned i = 0; i < count; ++i) {
             CodedLevel level;
@@ -453,13 +488,11 @@ LevelCode decodeCode(std::string_view code) {
     }
     // Only the very code this program writes for what it read is a code:
     // anything else passed the check by chance.
-    try {
-        const std::string again = result.pack ? encodePack(result.levels, result.title)
-                                              : encodeLevel(result.levels.front());
-        if (again == code) return result;
-    } catch (const LevelCodeError&) {
-    }
-    throw LevelCodeError("the level code is damaged: it does not read as a level");
+    std::string unfit;
+    const std::string again = result.pack ? packCodeOf(result.levels, result.title, unfit)
+                                          : levelCodeOf(result.levels.front(), unfit);
+    if (unfit.empty() && again == code) return result;
+    return refuse("the level code is damaged: it does not read as a level");
 }
 
 std::string levelFileText(const CodedLevel& level) {
@@ -484,8 +517,8 @@ CodedLevel levelFromFileText(std::string_view text) {
         if (end == std::string_view::npos) end = text.size();
         const std::string_view line = text.substr(at, end - at);
         if (line.size() != std::size_t(CodedLevel::columns))
-            throw LevelCodeError("row " + std::to_string(row + 1) + " has " +
-                                 std::to_string(line.size()) + " characters, not 30");
+            throw LevelCodeError("row " + decimal(row + 1) + " has " + decimal(line.size()) +
+                                 " characters, not 30");
         for (int column = 0; column < CodedLevel::columns; ++column) {
             const char c = line[std::size_t(column)];
             int code;
@@ -494,8 +527,8 @@ CodedLevel levelFromFileText(std::string_view text) {
             } else if (c >= 'a' && c <= 'c') {
                 code = c - 'a' + 10;
             } else {
-                throw LevelCodeError("row " + std::to_string(row + 1) + " column " +
-                                     std::to_string(column + 1) + " holds no cell code");
+                throw LevelCodeError("row " + decimal(row + 1) + " column " + decimal(column + 1) +
+                                     " holds no cell code");
             }
             level.at(column, row) = std::uint8_t(code);
         }
@@ -505,7 +538,7 @@ CodedLevel levelFromFileText(std::string_view text) {
         if (at < text.size() && text[at] == '\n') ++at;
     }
     if (row < CodedLevel::rows)
-        throw LevelCodeError("the level has " + std::to_string(row) + " rows, not 19");
+        throw LevelCodeError("the level has " + decimal(row) + " rows, not 19");
     return level;
 }
 

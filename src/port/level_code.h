@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -63,6 +64,8 @@ std::string encodePack(const std::vector<CodedLevel>& levels, const std::string&
 // a mistyped or cut code, one from a newer format, a title or cell out of
 // range. A code that reads is exactly the one encode gives for its level.
 LevelCode decodeCode(std::string_view code);
+// The same, without an exception: nullopt with `why` set.
+std::optional<LevelCode> readCode(std::string_view code, std::string& why);
 
 // The level file the game reads: 19 rows of 30 cell characters (0 to 9,
 // a, b, c), each ending in CR LF.

@@ -1,11 +1,14 @@
 // A shared level: checked by the level tool's rules, played by the game's.
 #include "port/shared_level.h"
 
+#include <algorithm>
+
 #include "assets/loader.h"
 #include "pc/error.h"
 #include "pc/pc.h"
 #include "play/play.h"
 #include "port/board_check.h"
+#include "port/decimal.h"
 
 namespace vt3::port {
 
@@ -27,6 +30,29 @@ Board boardOf(const CodedLevel& level) {
 
 std::vector<std::string> playProblems(const CodedLevel& level) {
     return levels::checkBoard(boardOf(level)).problems;
+}
+
+SharedLevelRead readSharedLevel(const std::string& code, bool tryOut) {
+    SharedLevelRead read;
+    const std::optional<LevelCode> readable = readCode(code, read.why);
+    if (!readable) return read;
+    const LevelCode& decoded = *readable;
+    if (decoded.pack) {
+        read.why =
+            "the code holds a pack of " + decimal(decoded.levels.size()) + " levels, not one level";
+        return read;
+    }
+    const levels::BoardCheck check = levels::checkBoard(boardOf(decoded.levels.front()));
+    // A try-out needs only a ball, and no move that would hang the game.
+    const bool playable = check.hasBall && std::find(check.tags.begin(), check.tags.end(),
+                                                     "endless") == check.tags.end();
+    if (check.ok() || (tryOut && playable)) {
+        read.level = decoded.levels.front();
+        return read;
+    }
+    read.why = "the level cannot be played:";
+    for (const std::string& p : check.problems) read.why += "\n  " + p;
+    return read;
 }
 
 const char* outcomeName(LevelOutcome outcome) {

@@ -3,6 +3,7 @@
 // game's lives; the run ends when the level is solved, lost or given up.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,16 @@ Board boardOf(const CodedLevel& level);
 // as the level tool says it (no ball, several, an edge the ball reaches, an
 // endless move, unsolvable); none for a level the tool proves solvable.
 std::vector<std::string> playProblems(const CodedLevel& level);
+
+// The level of a code that is to be played, or why it cannot be (a sentence
+// for the player, the level tool's problems on lines of their own). A
+// try-out of a level being drawn plays any level with a ball and no endless
+// move; a shared level must be one the tool proves solvable.
+struct SharedLevelRead {
+    std::optional<CodedLevel> level;
+    std::string why;
+};
+SharedLevelRead readSharedLevel(const std::string& code, bool tryOut = false);
 
 enum class LevelOutcome { Playing, Solved, Lost, GivenUp };
 const char* outcomeName(LevelOutcome outcome);  // "solved", "lost", "given up"

@@ -9,6 +9,10 @@
 //             and how often the game woke up meanwhile
 //   game      the whole game at speed 0 with the level tool's solutions: the
 //             browser's wall time against the headless runner's
+//   editor    what opening the editor adds to the download, and the time of
+//             one edit (the level tool's check and the game's drawing of the
+//             board, the verdict shown) on every shipped level: the median
+//             and the longest of EDITS edits on the level where it is longest
 import {execFileSync} from 'node:child_process';
 import {readFileSync, readdirSync} from 'node:fs';
 import {gzipSync} from 'node:zlib';
@@ -17,7 +21,8 @@ import {binaries, dataDir, headless, keys, launch, open, pastPasswordScreen, res
 
 const runs = Number(process.env.RUNS || 5);
 const idleSeconds = Number(process.env.IDLE_SECONDS || 10);
-const only = (process.env.MEASUREMENTS || 'download load waiting game').split(/\s+/);
+const only = (process.env.MEASUREMENTS || 'download load waiting game editor').split(/\s+/);
+const edits = Number(process.env.EDITS || 40);
 
 const median = (xs) => {
   const s = [...xs].sort((a, b) => a - b);
@@ -172,6 +177,49 @@ try {
     row('game: the headless runner, same keys', (headlessMs / 1000).toFixed(2), 's',
         `(${execFileSync(join(binaries, 'vt3'), ['--version'], {encoding: 'utf8'}).trim()}, ${binaries})`);
     await page.close();
+  }
+  if (only.includes('editor')) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({width: 1280, height: 800});
+    const files = [];
+    page.on('response', (r) => files.push(r.buffer().then((b) => [new URL(r.url()).pathname, b])));
+    await page.goto(server.url + 'edit.html');
+    await page.waitForFunction(() => window.vt3Editor && window.vt3Editor.ready, {timeout: 30000});
+    let gz = 0;
+    const parts = [];
+    for (const [path, bytes] of await Promise.all(files)) {
+      const z = gzipSync(bytes, {level: 9}).length;
+      gz += z;
+      parts.push(`${path.slice(1)} ${(z / 1024).toFixed(1)}`);
+    }
+    row('editor: its download when opened, gzip', (gz / 1024).toFixed(1), 'KB',
+        `${files.length} files (none of them in the game page's): ${parts.join(', ')}`);
+    let worst = null;
+    for (let level = 1; level <= 22; ++level) {
+      const text = readFileSync(join(dataDir, `${level}.lev`), 'latin1');
+      const cells = text.split(/\r?\n/).slice(0, 19).join('');
+      const times = await page.evaluate((cells, theme, edits) => {
+        const editor = window.vt3Editor;
+        editor.setCells(cells, theme);
+        // An edit: a wall put on an empty cell inside the board, or taken away.
+        const at = cells.indexOf('0', 30 * 9);
+        const ms = [];
+        for (let i = 0; i < edits; ++i) {
+          const c = cells.split('');
+          c[at] = i % 2 ? '0' : '1';
+          const start = performance.now();
+          editor.setCells(c.join(''));
+          ms.push(performance.now() - start);
+        }
+        return ms;
+      }, cells, Math.floor((level + 1) / 2), edits);
+      const m = median(times), longest = Math.max(...times);
+      if (!worst || m > worst.median) worst = {level, median: m, longest};
+    }
+    row(`editor: one edit, the slowest shipped level (${worst.level})`, worst.median.toFixed(1),
+        'ms', `median of ${edits} edits, longest ${worst.longest.toFixed(1)} ms (limit 50)`);
+    await context.close();
   }
 } finally {
   await browser.close();

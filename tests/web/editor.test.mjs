@@ -1,0 +1,225 @@
+// The level editor in the browser: a level drawn by mouse, by touch and by
+// keys, its verdict from the level tool going from a problem to OK with the
+// right number of moves, played in the page's own game and back with the
+// history kept, its link opened in a fresh profile and solved there with
+// the tool's moves; a damaged link says what is wrong and offers the game.
+import assert from 'node:assert/strict';
+import {readFileSync} from 'node:fs';
+import {join} from 'node:path';
+import {after, before, test} from 'node:test';
+import {dataDir, launch, phone, rest, serve} from './driver.mjs';
+
+let server, browser;
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+after(async () => {
+  await browser.close();
+  await server.close();
+});
+
+const wide = {width: 1280, height: 800};
+const arrowKey = {up: 'ArrowUp', down: 'ArrowDown', left: 'ArrowLeft', right: 'ArrowRight'};
+
+async function openEditor(viewport = wide, context = browser) {
+  const page = await context.newPage();
+  await page.setViewport(viewport);
+  page.on('pageerror', (e) => console.error('page error:', e.message));
+  await page.goto(server.url + 'edit.html');
+  await page.waitForFunction(() => window.vt3Editor && window.vt3Editor.ready, {timeout: 20000});
+  // A fresh board, whatever an earlier test left in the page's storage.
+  await page.click('#new');
+  return page;
+}
+
+// The middle of a cell of the board, in page pixels.
+async function cellPoint(page, x, y) {
+  const r = await page.$eval('#board', (b) => {
+    const box = b.getBoundingClientRect();
+    return {left: box.left, top: box.top, width: box.width, height: box.height};
+  });
+  return {x: r.left + (x + 0.5) / 32 * r.width, y: r.top + (y + 0.5) / 20 * r.height};
+}
+
+const verdict = (page) => page.$eval('#verdict-head', (e) => e.textContent);
+const figures = (page) => page.$eval('#figures', (e) => e.textContent);
+const cellOf = (page, x, y) => page.evaluate((i) => window.vt3Editor.cells[i], y * 30 + x);
+
+test('a level drawn by mouse becomes solvable, is play-tested and comes back', async () => {
+  const page = await openEditor();
+  assert.match(await verdict(page), /problem/);
+  assert.match(await page.$eval('#problems', (e) => e.textContent), /no BallStart/);
+  assert.equal(await page.$eval('#copy', (b) => b.disabled), true, 'no link for a broken level');
+  // A level without a ball cannot be played, and the game's page says why.
+  await page.click('#play');
+  await page.waitForFunction(() => /cannot be played yet/.test(document.getElementById('note').textContent),
+                             {timeout: 20000});
+  assert.match(await page.$eval('#note', (e) => e.textContent), /no BallStart/);
+
+  // A wall dragged across row 9, columns 3 to 8, then erased again with
+  // the right button: two steps of the history.
+  await page.click('#kinds [data-kind="1"]');
+  const from = await cellPoint(page, 3, 9), to = await cellPoint(page, 8, 9);
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  await page.mouse.move(to.x, to.y, {steps: 12});
+  await page.mouse.up();
+  for (let x = 3; x <= 8; ++x) assert.equal(await cellOf(page, x, 9), '1', `wall at ${x}`);
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down({button: 'right'});
+  await page.mouse.move(to.x, to.y, {steps: 12});
+  await page.mouse.up({button: 'right'});
+  for (let x = 3; x <= 8; ++x) assert.equal(await cellOf(page, x, 9), '0', `erased at ${x}`);
+
+  // The ball at (4,4) and a goal open at the left at (20,4): one move right.
+  await page.click('#kinds [data-kind="2"]');
+  let p = await cellPoint(page, 4, 4);
+  await page.mouse.click(p.x, p.y);
+  assert.match(await page.$eval('#problems', (e) => e.textContent), /unsolvable/);
+  await page.click('#kinds [data-kind="6"]');
+  p = await cellPoint(page, 20, 4);
+  await page.mouse.click(p.x, p.y);
+  assert.equal(await verdict(page), 'OK: solvable');
+  assert.match(await figures(page), /shortest solution 1 moves/);
+  assert.equal(await page.$eval('#copy', (b) => b.disabled), false);
+
+  // Undo takes the goal away, redo puts it back.
+  await page.keyboard.down('Control');
+  await page.keyboard.press('z');
+  await page.keyboard.up('Control');
+  assert.equal(await cellOf(page, 20, 4), '0');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('y');
+  await page.keyboard.up('Control');
+  assert.equal(await cellOf(page, 20, 4), '6');
+  const depth = await page.evaluate(() => window.vt3Editor.undoDepth);
+  const cells = await page.evaluate(() => window.vt3Editor.cells);
+
+  // Played in the game's page, to its end, then back in the editor.
+  await page.click('#play');
+  const frame = await (await page.$('#try-frame')).contentFrame();
+  await frame.waitForFunction(() => window.vt3 && window.vt3.frames > 0 &&
+                              window.vt3.restingFor() > 200, {timeout: 20000});
+  await page.keyboard.press('ArrowRight');
+  await page.waitForFunction(() => !document.getElementById('try').classList.contains('shown'),
+                             {timeout: 20000});
+  assert.equal(await page.$eval('#note', (e) => e.textContent), 'Play-test: You solved it.');
+  assert.equal(await page.evaluate(() => window.vt3Editor.undoDepth), depth, 'history kept');
+  assert.equal(await page.evaluate(() => window.vt3Editor.cells), cells);
+  await page.keyboard.down('Control');
+  await page.keyboard.press('z');
+  await page.keyboard.up('Control');
+  assert.equal(await cellOf(page, 20, 4), '0', 'undo still works after the play-test');
+  await page.close();
+});
+
+test('a level drawn by touch on a phone, then played from its link in a fresh profile', async () => {
+  const page = await openEditor(phone);
+  const tap = async (x, y) => {
+    const p = await cellPoint(page, x, y);
+    await page.touchscreen.tap(p.x, p.y);
+  };
+  await page.tap('#kinds [data-kind="2"]');
+  await tap(3, 15);
+  await page.tap('#kinds [data-kind="1"]');
+  await tap(3, 5);  // a wall above the ball: up stops it at (3,6)
+  await page.tap('#kinds [data-kind="6"]');
+  await tap(12, 6);  // a goal open at the left: right from (3,6) drops in
+  // A hidden trap dragged along row 15 to the right of the ball: rolling
+  // right from the start springs it.
+  await page.tap('#kinds [data-kind="4"]');
+  const from = await cellPoint(page, 18, 15), to = await cellPoint(page, 21, 15);
+  await page.touchscreen.touchStart(from.x, from.y);
+  await page.touchscreen.touchMove((from.x + to.x) / 2, from.y);
+  await page.touchscreen.touchMove(to.x, to.y);
+  await page.touchscreen.touchEnd();
+  for (let x = 18; x <= 21; ++x) assert.equal(await cellOf(page, x, 15), '4', `trap at ${x}`);
+  const check = await page.evaluate(() => window.vt3Editor.check);
+  assert.equal(check.ok, true, check.problems.join('; '));
+  const moves = check.moves;
+  assert.deepEqual(moves, ['up', 'right']);
+  assert.deepEqual(check.traps.length, 1, 'the first trap the ball meets');
+  assert.match(await figures(page), new RegExp(`shortest solution ${moves.length} moves`));
+  const link = await page.$eval('#link', (e) => e.value);
+  assert.match(link, /\/index\.html#C[A-Za-z0-9_-]+$/);
+  assert.ok(link.split('#')[1].length < 100, link);
+
+  // Another profile: nothing of this one's storage.
+  const other = await browser.createBrowserContext();
+  const game = await other.newPage();
+  await game.setViewport(wide);
+  await game.goto(link);
+  await game.waitForFunction(() => window.vt3 && window.vt3.frames > 0 &&
+                             window.vt3.restingFor() > 200, {timeout: 20000});
+  for (const move of moves.slice(0, -1)) {
+    await game.keyboard.press(arrowKey[move]);
+    await rest(game);
+  }
+  await game.keyboard.press(arrowKey[moves.at(-1)]);
+  await game.waitForFunction(() => window.vt3.lastEnd, {timeout: 20000});
+  assert.match((await game.evaluate(() => window.vt3.lastEnd)).message, /^Solved/);
+  assert.equal(await game.$eval('#again', (b) => b.textContent), 'Play the game');
+  const edit = await game.$eval('#edit-level', (a) => ({hidden: a.hidden, href: a.href}));
+  assert.equal(edit.hidden, false);
+  assert.equal(edit.href, link.replace('index.html#', 'edit.html#'));
+  // The normal game goes on from there.
+  await game.click('#again');
+  await game.waitForFunction(() => window.vt3.running && window.vt3.textMode === false &&
+                             window.vt3.restingFor() > 200, {timeout: 20000});
+  await other.close();
+  await page.close();
+});
+
+test('keys alone draw a level; a shipped level opens and saves unchanged', async () => {
+  const page = await openEditor();
+  await page.focus('#board');
+  // The cursor starts at (2,2): the ball there, a goal open at the left
+  // five cells to its right.
+  await page.keyboard.press('2');
+  for (let i = 0; i < 5; ++i) await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('6');
+  assert.equal(await cellOf(page, 2, 2), '2');
+  assert.equal(await cellOf(page, 7, 2), '6');
+  assert.equal(await verdict(page), 'OK: solvable');
+  await page.keyboard.press('Delete');
+  assert.equal(await cellOf(page, 7, 2), '0');
+
+  const input = await page.$('#file');
+  await input.uploadFile(join(dataDir, '16.lev'));
+  await page.waitForFunction(() => document.getElementById('note').textContent.startsWith('Opened'));
+  assert.equal(await page.$eval('#theme', (s) => s.value), '8');
+  const saved = await page.evaluate(() => window.vt3Editor.api().fileText(window.vt3Editor.cells));
+  assert.equal(saved, readFileSync(join(dataDir, '16.lev'), 'latin1'));
+  assert.equal(await verdict(page), 'OK: solvable');
+  await page.close();
+});
+
+test('a damaged link says what is wrong and offers the game', async () => {
+  const page = await openEditor();
+  const link = await page.evaluate(() => {
+    const api = window.vt3Editor.api();
+    const c = window.vt3Editor.cells.split('');
+    c[30 * 3 + 3] = '2';
+    c[30 * 3 + 9] = '6';
+    return new URL('index.html', location.href).href + '#' + api.encode(c.join(''), 3, 'Short');
+  });
+  await page.close();
+  const cases = [
+    [link.slice(0, -3), /damaged/],
+    [link.replace('#C', '#G'), /newer version/],
+  ];
+  for (const [damaged, says] of cases) {
+    const game = await browser.newPage();
+    await game.goto(damaged);
+    await game.waitForFunction(() => window.vt3 && window.vt3.lastEnd, {timeout: 20000});
+    const text = await game.$eval('#ended-text', (e) => e.textContent);
+    assert.match(text, /This level link cannot be played/);
+    assert.match(text, says);
+    assert.equal(await game.$eval('#edit-level', (a) => a.hidden), true);
+    await game.click('#again');
+    await game.waitForFunction(() => window.vt3.running && window.vt3.restingFor() > 200,
+                               {timeout: 20000});
+    await game.close();
+  }
+});
