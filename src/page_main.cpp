@@ -6,7 +6,7 @@
 // shared level (--level-file FILE THEME TITLE: the page has read the level
 // from its link's '#' and checked it with the level tool), which then says
 // how the level ended on standard output ("level solved", "level lost",
-// "level given up"). --say TEXT: what the page says before the game starts.
+// "level given up", "level skipped").
 
 #include <cstdio>
 #include <cstdlib>
@@ -76,21 +76,19 @@ void saveAsIfClosed() {
 }
 
 // A shared level played alone on `window`, from its level file (which the
-// page has read from the link and the level tool has checked): the exit
-// status, and what the page says.
-std::pair<int, std::string> sharedLevelInPage(Host& window, RunSetup setup, const fs::path& file,
-                                              float theme, const std::string& title) {
+// page has read from the link and the level tool has checked); the exit
+// status. The page says how it ended.
+int sharedLevelInPage(Host& window, RunSetup setup, const fs::path& file, float theme) {
     port::LevelOutcome outcome = port::LevelOutcome::Playing;
     port::SharedLevelHost host(window, outcome);
     setup.levels = file.parent_path();
-    const RunResult result = runOn(host, setup, {}, [&] { port::playSharedLevel(theme, outcome); });
-    if (outcome == port::LevelOutcome::Playing) return {result.status, result.message};
-    std::printf("level %s\n", port::outcomeName(outcome));
-    std::fflush(stdout);
-    const char* said = outcome == port::LevelOutcome::Solved ? "Solved: "
-                       : outcome == port::LevelOutcome::Lost ? "No lives left: "
-                                                             : "Given up: ";
-    return {0, said + title + "."};
+    const int status =
+        runOn(host, setup, {}, [&] { port::playSharedLevel(theme, outcome); }).status;
+    if (outcome != port::LevelOutcome::Playing) {
+        std::printf("level %s\n", port::outcomeName(outcome));
+        std::fflush(stdout);
+    }
+    return status;
 }
 
 }  // namespace
@@ -102,7 +100,6 @@ int main(int argc, char** argv) {
     std::optional<fs::path> levelFile;
     float levelTheme = 1;
     std::string levelTitle;
-    std::optional<std::string> say;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--replay" && i + 1 < argc) replayFile = argv[++i];
@@ -114,8 +111,6 @@ int main(int argc, char** argv) {
             levelTheme = float(std::atoi(argv[++i]));
             levelTitle = argv[++i];
         }
-        // What the page says before the game starts (a link it refused).
-        if (arg == "--say" && i + 1 < argc) say = argv[++i];
     }
     if (replayFile) {
         std::unique_ptr<Host> host = openWebHost(playCaption);
@@ -149,7 +144,6 @@ int main(int argc, char** argv) {
         }
         narrator.setInspectorHelp(inspectorHelpWords(translator.settings()));
     };
-    if (say) waitForRestart(2, *say);
     // The first run plays the shared level, if there is one; then the game.
     const std::string title = levelTitle.empty() ? "a shared level" : "\"" + levelTitle + "\"";
     for (;;) {
@@ -165,10 +159,9 @@ int main(int argc, char** argv) {
         RunSetup setup{dataDir, std::nullopt, "/user", true};
         setup.practice = practice;
         if (shared) {
-            const auto [status, message] =
-                sharedLevelInPage(speaking, setup, *levelFile, levelTheme, title);
+            const int status = sharedLevelInPage(speaking, setup, *levelFile, levelTheme);
             levelFile.reset();
-            waitForRestart(status, message);
+            waitForRestart(status);
         } else {
             waitForRestart(runOn(speaking, setup).status);
         }

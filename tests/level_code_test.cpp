@@ -286,6 +286,8 @@ TEST(LevelCode, TheGamePlaysASharedLevelAloneAndSaysHowItEnded) {
          "level=1 theme=9 lives=5 speed=300 ball=22,17 start=22,17 mode=graphics\n"
          "level solved\n"},
         {"given up", code, "idle\nkey esc\nidle\n", "level given up\n"},
+        // The game's own key that completes a level is no solution.
+        {"skipped", code, "idle\nkey m\nidle\n", "level skipped\n"},
         // Five times into the trap: the game's own game over.
         {"lost", trapped,
          "idle\nkey right\nidle\nkey right\nidle\nkey right\nidle\n"

@@ -443,7 +443,8 @@
     note('');
   });
   $('try-close').addEventListener('click', closeTry);
-  const said = {solved: 'You solved it.', lost: 'All lives lost.', 'given up': 'Given up.'};
+  const said = {solved: 'You solved it.', lost: 'All lives lost.', 'given up': 'Given up.',
+    skipped: 'Skipped with the game\'s M key.'};
   window.addEventListener('message', (e) => {
     if (e.source !== $('try-frame').contentWindow || !e.data || e.data.vt3 !== 'level-ended') return;
     if (e.data.outcome === 'refused') {

@@ -143,25 +143,16 @@
   // index.html?replay=FILE plays the replay FILE of this site (and with
   // &verify checks it: played in no time, then compared with its recording).
   const params = new URLSearchParams(location.search);
-  // index.html#CODE plays the shared level of a level code (docs/level-code.md)
-  // first; with ?try it is a level being drawn in the editor, which is told
-  // how it ended.
-  const levelCode = !params.has('replay') && location.hash.length > 1 ?
-    decodeURIComponent(location.hash.slice(1)) : null;
-  const tryOut = levelCode !== null && params.has('try') && window.parent !== window;
-  let levelOutcome = null;  // how the shared level ended, once it has
+  // index.html#CODE plays the shared level of a level code first: link.js,
+  // fetched only then, reads it (window.vt3Link).
   window.addEventListener('hashchange', () => location.reload());
-  // A try-out in the editor has its own way back.
-  if (tryOut) $('editor-link').hidden = true;
-  // The link's level, read and checked by the level tool (link.js): its
-  // level file, theme and title, or why it cannot be played.
-  const sharedLevel = levelCode === null ? null : new Promise((ok, fail) => {
+  const sharedLevel = params.has('replay') || location.hash.length < 2 ? null : new Promise((ok, no) => {
     const s = document.createElement('script');
     s.src = 'link.js';
     s.onload = ok;
-    s.onerror = () => fail(new DownloadError('link.js'));
-    document.head.appendChild(s);
-  }).then(() => window.vt3ReadLevelLink(levelCode, tryOut));
+    s.onerror = () => no(new DownloadError('link.js'));
+    document.head.append(s);
+  }).then(() => window.vt3Link.read());
   const replay = params.has('replay') ? (() => {
     const url = new URL(params.get('replay'), location.href);
     const name = (url.pathname.split('/').pop() || 'replay').replace(/[^A-Za-z0-9._-]/g, '_');
@@ -744,21 +735,8 @@
       (status === 0 ? 'The game has ended.' : 'The game stopped with an error.');
     againButton.textContent = 'Start again';
     againButton.hidden = false;
-    const edit = $('edit-level');
-    edit.hidden = true;
-    if (levelOutcome) {
-      // After a shared level: the normal game, or the level in the editor.
-      againButton.textContent = 'Play the game';
-      if (levelOutcome !== 'refused') {
-        edit.href = 'edit.html#' + encodeURIComponent(levelCode);
-        edit.hidden = false;
-      }
-      if (tryOut) {
-        window.parent.postMessage({vt3: 'level-ended', outcome: levelOutcome, why: message || ''},
-                                  location.origin);
-      }
-      levelOutcome = null;
-    }
+    $('edit-level').hidden = true;
+    if (window.vt3Link) window.vt3Link.ended(againButton);
     endedBox.classList.add('shown');
     againButton.focus();
   }
@@ -865,7 +843,6 @@
     get started() { return started; },
     // How the program last ended: its exit status and what the page said.
     get lastEnd() { return lastEnd; },
-    get levelCode() { return levelCode; },
     // What the page said when the game could not run, or null.
     get failed() { return failed; },
     get textMode() { return textMode; },
@@ -1051,8 +1028,7 @@
     canvas,
     vt3: host,
     print: (text) => {
-      const said = /^level (solved|lost|given up)$/.exec(text);
-      if (said && levelCode !== null) levelOutcome = said[1];
+      if (window.vt3Link) window.vt3Link.said(text);
       console.log(text);
     },
     printErr: (text) => { errors.push(text); console.warn(text); },
@@ -1089,12 +1065,13 @@
         M.FS.mkdir('/data');
         for (const [name, bytes] of shipped) M.FS.writeFile('/data/' + name, bytes);
         if (level && level.why) {
-          levelOutcome = 'refused';
-          M.arguments.push('--say', 'This level link cannot be played: ' + level.why);
-        } else if (level) {
-          M.FS.mkdir('/shared-level');
-          M.FS.writeFile('/shared-level/1.lev', level.file);
-          M.arguments.push('--level-file', '/shared-level/1.lev', String(level.theme), level.title);
+          fail('This level link cannot be played: ' + level.why, {retry: false, normalGame: true});
+          return;
+        }
+        if (level) {
+          M.FS.mkdir('/level');
+          M.FS.writeFile('/level/1.lev', level.file);
+          M.arguments.push('--level-file', '/level/1.lev', String(level.theme), level.title);
         }
         if (replay) {
           M.FS.mkdir('/replays');

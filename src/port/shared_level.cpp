@@ -7,6 +7,7 @@
 #include "pc/error.h"
 #include "pc/pc.h"
 #include "play/play.h"
+#include "play/watch.h"
 #include "port/board_check.h"
 #include "port/decimal.h"
 
@@ -14,8 +15,16 @@ namespace vt3::port {
 
 namespace {
 
-// Thrown through the PC by the host once the level is solved.
+// Thrown through the PC by the host once the level is done.
 struct LevelSolved {};
+
+// Whether the ball reached a goal, or the level was skipped.
+struct GoalWatcher : PlayWatcher {
+    bool reached = false;
+    void rolled(Direction, MoveOutcome outcome) override {
+        if (outcome == ReachedGoal) reached = true;
+    }
+};
 
 }  // namespace
 
@@ -61,6 +70,7 @@ const char* outcomeName(LevelOutcome outcome) {
         case LevelOutcome::Solved: return "solved";
         case LevelOutcome::Lost: return "lost";
         case LevelOutcome::GivenUp: return "given up";
+        case LevelOutcome::Skipped: return "skipped";
     }
     return "playing";
 }
@@ -86,6 +96,8 @@ void SharedLevelHost::waitUntil(double deadline, Wait kind, KeySink& keys) {
 
 void playSharedLevel(float theme, LevelOutcome& outcome) {
     outcome = LevelOutcome::Playing;
+    GoalWatcher goal;
+    addPlayWatcher(goal);
     seedRandom(clockSeconds());
     runStartupLoader();
     game.level = 1;
@@ -97,7 +109,9 @@ void playSharedLevel(float theme, LevelOutcome& outcome) {
         // gives the lives back, so the last key tells which it was.
         outcome = game.lastKey == game.keyEscape ? LevelOutcome::GivenUp : LevelOutcome::Lost;
     } catch (const LevelSolved&) {
+        if (!goal.reached) outcome = LevelOutcome::Skipped;
     }
+    removePlayWatcher(goal);
     closeAllFiles();
     throw ProgramExit::quit();
 }

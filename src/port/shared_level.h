@@ -31,8 +31,10 @@ struct SharedLevelRead {
 };
 SharedLevelRead readSharedLevel(const std::string& code, bool tryOut = false);
 
-enum class LevelOutcome { Playing, Solved, Lost, GivenUp };
-const char* outcomeName(LevelOutcome outcome);  // "solved", "lost", "given up"
+// Skipped: the game's own key that completes a level (m) ended it.
+enum class LevelOutcome { Playing, Solved, Lost, GivenUp, Skipped };
+// "solved", "lost", "given up", "skipped"
+const char* outcomeName(LevelOutcome outcome);
 
 // Hands everything to `inner`, and ends the run (from the game's first
 // keyboard poll or wait after it) once the game has gone past level 1, where

@@ -5,6 +5,7 @@
 // the tool's moves; a damaged link says what is wrong and offers the game.
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
+import {createRequire} from 'node:module';
 import {join} from 'node:path';
 import {after, before, test} from 'node:test';
 import {dataDir, launch, phone, rest, serve} from './driver.mjs';
@@ -158,7 +159,7 @@ test('a level drawn by touch on a phone, then played from its link in a fresh pr
   }
   await game.keyboard.press(arrowKey[moves.at(-1)]);
   await game.waitForFunction(() => window.vt3.lastEnd, {timeout: 20000});
-  assert.match((await game.evaluate(() => window.vt3.lastEnd)).message, /^Solved/);
+  assert.equal(await game.$eval('#ended-text', (e) => e.textContent), 'Solved: a shared level.');
   assert.equal(await game.$eval('#again', (b) => b.textContent), 'Play the game');
   const edit = await game.$eval('#edit-level', (a) => ({hidden: a.hidden, href: a.href}));
   assert.equal(edit.hidden, false);
@@ -212,14 +213,33 @@ test('a damaged link says what is wrong and offers the game', async () => {
   for (const [damaged, says] of cases) {
     const game = await browser.newPage();
     await game.goto(damaged);
-    await game.waitForFunction(() => window.vt3 && window.vt3.lastEnd, {timeout: 20000});
+    await game.waitForFunction(() => document.getElementById('ended').classList.contains('shown'),
+                               {timeout: 20000});
     const text = await game.$eval('#ended-text', (e) => e.textContent);
     assert.match(text, /This level link cannot be played/);
     assert.match(text, says);
     assert.equal(await game.$eval('#edit-level', (a) => a.hidden), true);
-    await game.click('#again');
-    await game.waitForFunction(() => window.vt3.running && window.vt3.restingFor() > 200,
+    // The normal game, from the page without the link.
+    await Promise.all([game.waitForNavigation(), game.click('#normal')]);
+    assert.equal(new URL(game.url()).hash, '');
+    await game.waitForFunction(() => window.vt3 && window.vt3.running && window.vt3.restingFor() > 200,
                                {timeout: 20000});
     await game.close();
   }
+});
+
+test('axe-core finds no violation in the editor, with a verdict and a link up', async () => {
+  const axe = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+  const page = await openEditor();
+  await page.evaluate(() => {
+    const c = window.vt3Editor.cells.split('');
+    c[30 * 4 + 4] = '2';
+    c[30 * 4 + 20] = '6';
+    window.vt3Editor.setCells(c.join(''));
+  });
+  await page.addScriptTag({path: axe});
+  const found = await page.evaluate(async () => (await window.axe.run(document, {resultTypes: ['violations']}))
+    .violations.map((v) => v.id + ': ' + v.help + ' (' + v.nodes.map((n) => n.target.join(' ')).join(', ') + ')'));
+  assert.deepEqual(found, []);
+  await page.close();
 });
