@@ -286,13 +286,8 @@
   let running = true;    // the program has not ended
   let started = false;   // the program has started
 
-  let laterKept = false;  // the service worker asked to keep the editor's files
   function press(name) {
     if (!running) return;
-    if (!laterKept && navigator.serviceWorker && navigator.serviceWorker.controller) {
-      laterKept = true;
-      navigator.serviceWorker.controller.postMessage('keep-later');
-    }
     startAudio();
     keys.push(name);
     restSince = null;
