@@ -7,12 +7,17 @@
 namespace vt3::port {
 
 inline std::string decimal(long long n) {
-    if (n < 0) return "-" + decimal(-n);
+    // The magnitude as unsigned, so that the most negative number has one too.
+    unsigned long long magnitude =
+        n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
     std::string text;
     do {
-        text.insert(text.begin(), char('0' + n % 10));
-        n /= 10;
-    } while (n > 0);
+        text.insert(text.begin(), char('0' + magnitude % 10));
+        magnitude /= 10;
+    } while (magnitude > 0);
+    // The sign put in place rather than "-" + text, which GCC 12 warns about
+    // wrongly in release builds.
+    if (n < 0) text.insert(text.begin(), '-');
     return text;
 }
 
