@@ -463,6 +463,43 @@
     try { return JSON.parse(localStorage.getItem('vt3-editor') || 'null'); } catch (e) { return null; }
   }
 
+  // --- a pack's link: its levels one by one, and all of them as files ------------------
+  // A pack's level n takes the game's theme of its number, as --levels plays it.
+  const themeOfLevel = (n) => Math.floor((n + 1) / 2);
+  function openPack(read) {
+    const levels = read.levels;
+    const row = document.createElement('div');
+    row.className = 'row';
+    const choose = document.createElement('select');
+    choose.setAttribute('aria-label', 'The pack\'s level to edit');
+    levels.forEach((level, i) => {
+      const o = document.createElement('option');
+      o.value = String(i);
+      o.textContent = 'Level ' + (i + 1) + (level.title ? ': ' + level.title : '');
+      choose.appendChild(o);
+    });
+    choose.addEventListener('change', () => {
+      const i = Number(choose.value);
+      setCells(levels[i].cells, themeOfLevel(i + 1));
+      $('title').value = levels[i].title;
+      update();
+    });
+    const save = document.createElement('button');
+    save.id = 'save-pack';
+    save.textContent = 'Save the pack';
+    save.addEventListener('click', () => {
+      levels.forEach((level, i) => download((i + 1) + '.lev', api.fileText(level.cells)));
+      note('Saved ' + levels.length + ' level files, 1.lev to ' + levels.length + '.lev: put ' +
+        'them in a folder and play it with vt3 --levels FOLDER.');
+    });
+    const label = document.createElement('span');
+    label.textContent = 'A pack of ' + levels.length + ' levels' + (read.title ? ', "' + read.title + '"' : '') + ':';
+    row.append(label, choose, save);
+    $('verdict').before(row);
+    theme = themeOfLevel(1);
+    window.vt3Editor.pack = levels;
+  }
+
   // --- start -------------------------------------------------------------------------
   for (let t = 1; t <= 11; ++t) {
     const o = document.createElement('option');
@@ -491,7 +528,7 @@
           cells = level.cells.split('');
           theme = read.pack ? 1 : level.theme;
           $('title').value = level.title;
-          if (read.pack) note('A pack of ' + read.levels.length + ' levels: its first is open.');
+          if (read.pack) openPack(read);
         }
       } else if (saved && typeof saved.cells === 'string' && saved.cells.length === cellCount &&
                  /^[0-9a-c]+$/.test(saved.cells)) {

@@ -18,7 +18,16 @@
   function check(tool) {
     const read = JSON.parse(tool.ccall('vt3e_decode', 'string', ['string'], [code]));
     if (read.error) return {why: read.error};
-    if (read.pack) return {why: 'the link holds a pack of ' + read.levels.length + ' levels, not one level'};
+    if (read.pack) {
+      // A pack is played from its folder of level files (vt3 --levels), which
+      // the editor saves.
+      const edit = document.getElementById('edit-level');
+      edit.href = 'edit.html#' + encodeURIComponent(code);
+      edit.textContent = 'Open the pack in the editor';
+      edit.hidden = false;
+      return {why: 'the link holds a pack of ' + read.levels.length + ' levels, which the editor ' +
+        'saves as level files for vt3 --levels'};
+    }
     const level = read.levels[0];
     const result = JSON.parse(tool.UTF8ToString(tool.ccall('vt3e_check', 'number', ['string'], [level.cells])));
     // A try-out plays any level with a ball and no endless move.

@@ -4,11 +4,11 @@
 // history kept, its link opened in a fresh profile and solved there with
 // the tool's moves; a damaged link says what is wrong and offers the game.
 import assert from 'node:assert/strict';
-import {readFileSync} from 'node:fs';
+import {existsSync, readFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {join} from 'node:path';
 import {after, before, test} from 'node:test';
-import {dataDir, launch, phone, rest, serve} from './driver.mjs';
+import {dataDir, launch, phone, removeDir, rest, serve, tempDir} from './driver.mjs';
 
 let server, browser;
 before(async () => {
@@ -242,4 +242,44 @@ test('axe-core finds no violation in the editor, with a verdict and a link up', 
     .violations.map((v) => v.id + ': ' + v.help + ' (' + v.nodes.map((n) => n.target.join(' ')).join(', ') + ')'));
   assert.deepEqual(found, []);
   await page.close();
+});
+
+test('a pack link: the game page sends it to the editor, which edits and saves its levels', async () => {
+  const levels = [1, 2, 3].map((n) => readFileSync(join(dataDir, `${n}.lev`), 'latin1'));
+  const cellsOf = (text) => text.split(/\r?\n/).slice(0, 19).join('');
+  const page = await openEditor();
+  const code = await page.evaluate((all) => window.vt3Editor.api().encodePack(all, '\n\n', 'Three'),
+                                   levels.map(cellsOf).join(''));
+  assert.match(code, /^D/);
+  await page.close();
+
+  const game = await browser.newPage();
+  await game.goto(server.url + 'index.html#' + code);
+  await game.waitForFunction(() => document.getElementById('ended').classList.contains('shown'),
+                             {timeout: 20000});
+  assert.match(await game.$eval('#ended-text', (e) => e.textContent), /a pack of 3 levels/);
+  const edit = await game.$eval('#edit-level', (a) => ({hidden: a.hidden, href: a.href}));
+  assert.equal(edit.hidden, false);
+  await game.close();
+
+  const editor = await browser.newPage();
+  await editor.setViewport(wide);
+  const downloads = tempDir('vt3-pack-');
+  const cdp = await editor.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+  await editor.goto(edit.href);
+  await editor.waitForFunction(() => window.vt3Editor && window.vt3Editor.ready && window.vt3Editor.pack,
+                               {timeout: 20000});
+  assert.equal(await editor.evaluate(() => window.vt3Editor.cells), cellsOf(levels[0]));
+  await editor.select('select[aria-label="The pack\'s level to edit"]', '1');
+  assert.equal(await editor.evaluate(() => window.vt3Editor.cells), cellsOf(levels[1]));
+  assert.equal(await editor.$eval('#theme', (s) => s.value), '1');
+  await editor.click('#save-pack');
+  const saved = (n) => join(downloads, `${n}.lev`);
+  for (let n = 1; n <= 3; ++n) {
+    for (let t = 0; t < 100 && !existsSync(saved(n)); ++t) await new Promise((ok) => setTimeout(ok, 50));
+    assert.equal(readFileSync(saved(n), 'latin1'), levels[n - 1], `${n}.lev`);
+  }
+  removeDir(downloads);
+  await editor.close();
 });
