@@ -68,6 +68,9 @@ std::pair<int, std::string> replayInPage(const fs::path& file, bool verify, Host
 // The page was hidden, and may be closed without another word: what a closed
 // window saves, saved now (the game goes on).
 void saveAsIfClosed() {
+    // A run started again has a fresh state until its loader has read the
+    // speed again: nothing to save before then.
+    if (game.basePath.empty()) return;
     try {
         saveSpeedAsQuitting();
     } catch (const RuntimeError& e) {

@@ -64,6 +64,24 @@ test('the speed is kept when the page is hidden, without quitting', async () => 
   }
 });
 
+test('hidden while the game has ended: started again, it has the speed it had', async () => {
+  const {context, open} = await fresh();
+  try {
+    const page = await open();
+    await keys(page, 'right');
+    await page.keyboard.press('q');
+    await page.waitForFunction(() => !vt3.running);
+    await hide(page);
+    await page.click('#again');
+    await rest(page);
+    assert.equal(await showsPicture(page, faster, 2000), 0, 'the raised speed, as quitting saved it');
+    await page.close();
+    assert.ok(await keptFaster(context), 'and it is kept');
+  } finally {
+    await context.close();
+  }
+});
+
 test('a tab that did not change the speed leaves the other tab\'s alone', async () => {
   const {context, open} = await fresh();
   try {
