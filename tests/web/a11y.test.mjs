@@ -20,12 +20,25 @@ export async function violations(page) {
   return found;
 }
 
-test('axe-core finds no violation on the game page', async () => {
+test('axe-core finds no violation on the game page; every control reached by Tab shows its focus', async () => {
   const server = await serve();
   const browser = await launch();
   try {
     const page = await open(browser, server.url);
     assert.deepEqual(await violations(page), []);
+    // Tab goes through the picture and every button, each with a visible outline.
+    const reached = [];
+    const controls = await page.$$eval('#screen, #bar button, #bar a', (all) => all.filter((e) => e.offsetParent).length);
+    for (let i = 0; i < controls; ++i) {
+      await page.keyboard.press('Tab');
+      reached.push(await page.evaluate(() => {
+        const e = document.activeElement, style = getComputedStyle(e);
+        return e.id + (style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) > 0 ? '' : ' (no outline)');
+      }));
+    }
+    assert.equal(reached[0], 'screen');
+    for (const id of ['mute', 'full', 'contrast', 'keys']) assert.ok(reached.includes(id), id + ' in ' + reached);
+    assert.deepEqual(reached.filter((r) => r.endsWith('(no outline)')), []);
   } finally {
     await browser.close();
     await server.close();
