@@ -17,7 +17,7 @@ import {execFileSync} from 'node:child_process';
 import {readFileSync, readdirSync} from 'node:fs';
 import {gzipSync} from 'node:zlib';
 import {join} from 'node:path';
-import {binaries, dataDir, headless, keys, launch, open, pastPasswordScreen, rest, serve, solution} from './driver.mjs';
+import {binaries, dataDir, headless, keys, launch, open, pastPasswordScreen, rest, serve, site, solution} from './driver.mjs';
 
 const runs = Number(process.env.RUNS || 5);
 const idleSeconds = Number(process.env.IDLE_SECONDS || 10);
@@ -68,7 +68,13 @@ try {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     const files = [];
-    page.on('response', (r) => files.push(r.buffer().then((b) => [new URL(r.url()).pathname, b])));
+    // A body the page compiled as it came (vt3.wasm) the browser may not
+    // keep for the inspector: then the site's file, which is what was sent.
+    page.on('response', (r) => {
+      const path = new URL(r.url()).pathname;
+      files.push(r.buffer().catch(() => readFileSync(join(site, path === '/' ? 'index.html' : path)))
+        .then((b) => [path, b]));
+    });
     await page.goto(server.url);
     await rest(page);
     let raw = 0, gz = 0;
@@ -183,7 +189,13 @@ try {
     const page = await context.newPage();
     await page.setViewport({width: 1280, height: 800});
     const files = [];
-    page.on('response', (r) => files.push(r.buffer().then((b) => [new URL(r.url()).pathname, b])));
+    // A body the page compiled as it came (vt3.wasm) the browser may not
+    // keep for the inspector: then the site's file, which is what was sent.
+    page.on('response', (r) => {
+      const path = new URL(r.url()).pathname;
+      files.push(r.buffer().catch(() => readFileSync(join(site, path === '/' ? 'index.html' : path)))
+        .then((b) => [path, b]));
+    });
     await page.goto(server.url + 'edit.html');
     await page.waitForFunction(() => window.vt3Editor && window.vt3Editor.ready, {timeout: 30000});
     let gz = 0;
