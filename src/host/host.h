@@ -113,6 +113,27 @@ public:
     virtual void filesWritten() {}
 };
 
+// A host in front of another, which it hands everything to: a decorator
+// (keys translated, the game told in words, a shared level's end) overrides
+// only what it changes.
+class ForwardingHost : public Host {
+public:
+    explicit ForwardingHost(Host& inner) : inner_(inner) {}
+    void attach(PcView& pc) override { inner_.attach(pc); }
+    double now() override { return inner_.now(); }
+    double startSecondsOfDay() override { return inner_.startSecondsOfDay(); }
+    void poll(KeySink& keys) override { inner_.poll(keys); }
+    void waitUntil(double deadline, Wait kind, KeySink& keys) override {
+        inner_.waitUntil(deadline, kind, keys);
+    }
+    void present() override { inner_.present(); }
+    void sound(const Sound& s) override { inner_.sound(s); }
+    void filesWritten() override { inner_.filesWritten(); }
+
+protected:
+    Host& inner_;
+};
+
 // A host's own end of a run that is a failure (a script line it cannot run,
 // a rest that never comes): what() says what, and the program exits with
 // `status`.

@@ -127,23 +127,16 @@ private:
 namespace vt3 {
 
 // A host whose keys go through a KeyTranslator on their way to the game.
-class KeyHost : public Host {
+class KeyHost : public ForwardingHost {
 public:
     // `beforeKeys`, if given, is called before each key is translated
     // (where a page gives the translator newer settings).
     KeyHost(Host& inner, const KeyTranslator& translator, std::function<void()> beforeKeys = {})
-        : inner_(inner), translator_(translator), beforeKeys_(std::move(beforeKeys)) {}
-    void attach(PcView& pc) override { inner_.attach(pc); }
-    double now() override { return inner_.now(); }
-    double startSecondsOfDay() override { return inner_.startSecondsOfDay(); }
+        : ForwardingHost(inner), translator_(translator), beforeKeys_(std::move(beforeKeys)) {}
     void poll(KeySink& keys) override;
     void waitUntil(double deadline, Wait kind, KeySink& keys) override;
-    void present() override { inner_.present(); }
-    void sound(const Sound& s) override { inner_.sound(s); }
-    void filesWritten() override { inner_.filesWritten(); }
 
 private:
-    Host& inner_;
     const KeyTranslator& translator_;
     std::function<void()> beforeKeys_;
 };

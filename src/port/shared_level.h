@@ -39,21 +39,15 @@ const char* outcomeName(LevelOutcome outcome);
 // Hands everything to `inner`, and ends the run (from the game's first
 // keyboard poll or wait after it) once the game has gone past level 1, where
 // the shared level is played.
-class SharedLevelHost : public Host {
+class SharedLevelHost : public ForwardingHost {
 public:
-    SharedLevelHost(Host& inner, LevelOutcome& outcome) : inner_(inner), outcome_(outcome) {}
-    void attach(PcView& pc) override { inner_.attach(pc); }
-    double now() override { return inner_.now(); }
-    double startSecondsOfDay() override { return inner_.startSecondsOfDay(); }
+    SharedLevelHost(Host& inner, LevelOutcome& outcome)
+        : ForwardingHost(inner), outcome_(outcome) {}
     void poll(KeySink& keys) override;
     void waitUntil(double deadline, Wait kind, KeySink& keys) override;
-    void present() override { inner_.present(); }
-    void sound(const Sound& s) override { inner_.sound(s); }
-    void filesWritten() override { inner_.filesWritten(); }
 
 private:
     void endIfSolved();
-    Host& inner_;
     LevelOutcome& outcome_;
 };
 

@@ -8,7 +8,7 @@
 namespace vt3 {
 
 SpeakingHost::SpeakingHost(Host& inner, Narrator& narrator, InspectorKeys keys)
-    : inner_(inner), narrator_(narrator), keys_(std::move(keys)) {
+    : ForwardingHost(inner), narrator_(narrator), keys_(std::move(keys)) {
     narrator_.setInspectorHelp(helpWords(keys_));
 }
 

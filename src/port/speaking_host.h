@@ -12,7 +12,7 @@
 
 namespace vt3 {
 
-class SpeakingHost : public Host {
+class SpeakingHost : public ForwardingHost {
 public:
     // Key strings (as pollKey returns them) of the inspector's questions.
     using InspectorKeys = std::map<std::string, Inspect>;
@@ -25,13 +25,8 @@ public:
     static std::string helpWords(const InspectorKeys& keys);
 
     void attach(PcView& pc) override;
-    double now() override { return inner_.now(); }
-    double startSecondsOfDay() override { return inner_.startSecondsOfDay(); }
     void poll(KeySink& keys) override;
     void waitUntil(double deadline, Wait kind, KeySink& keys) override;
-    void present() override { inner_.present(); }
-    void sound(const Sound& s) override { inner_.sound(s); }
-    void filesWritten() override { inner_.filesWritten(); }
 
 private:
     struct Filter : KeySink {
@@ -42,7 +37,6 @@ private:
         void keyPressed(const std::string& key) override;
     };
 
-    Host& inner_;
     Narrator& narrator_;
     InspectorKeys keys_;
     PcView* pc_ = nullptr;
