@@ -422,12 +422,13 @@
     const which = !frames || failed ? 'none' : replayWatched ? 'replay' : textMode ? 'text'
       : !typingNow && offered ? 'menu' : 'play';
     pad.classList.toggle('shown', root.classList.contains('touch'));
-    if (padShown === which + offered) return;
-    padShown = which + offered;
+    // The aids act in play only: while a level is on screen (its caption).
+    const aids = (practice && (which !== 'play' || captionLine.textContent) && practiceKeys[which]) || [];
+    if (padShown === which + offered + aids.length) return;
+    padShown = which + offered + aids.length;
     // A menu's letters where the screen shows them ("[S]tart"), Esc always.
     const shown = padKeys[which].filter(([label]) => which !== 'menu' || label.length > 1 ||
-                                                     offered.includes(label))
-      .concat((practice && practiceKeys[which]) || []);
+                                                     offered.includes(label)).concat(aids);
     pad.replaceChildren(...shown.map(([label, name, spoken, how]) => {
       const b = document.createElement('button');
       b.type = 'button';

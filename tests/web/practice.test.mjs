@@ -67,6 +67,12 @@ test('the touch keys show the aids in play only with practice', {timeout: 120000
   await page.reload();
   await rest(page);
   assert.ok((await labels(page)).includes('g'), 'the level select on the title');
+  // The password entry takes letters: the aids' buttons would type there.
+  await page.tap('#pad [data-key="p"]');
+  await page.waitForFunction(() => !document.querySelector('#pad [data-key="g"]'));
+  assert.deepEqual(await labels(page), ['esc'], 'on the password entry');
+  await page.reload();
+  await rest(page);
   await page.tap('#pad [data-key="s"]');
   await rest(page);
   assert.deepEqual(await labels(page), ['esc', 'r', 'u', 'h']);
