@@ -7,6 +7,8 @@
 
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "assets/game_state.h"
 #include "assets/level.h"
@@ -64,8 +66,9 @@ TEST(ContrastView, EveryShippedLevelInTheViewsColoursAndShapes) {
                 const TileCode code = game.board.at(column, row);
                 const bool ball = column == int(game.ballColumn) && row == int(game.ballRow);
                 std::set<int> colours;
-                for (int y = row * 10; y < row * 10 + 10; ++y)
-                    for (int x = column * 10; x < column * 10 + 10; ++x)
+                // A cell's picture is one pixel right of and below its corner.
+                for (int y = row * 10 + 1; y <= row * 10 + 10; ++y)
+                    for (int x = column * 10 + 1; x <= column * 10 + 10; ++x)
                         colours.insert(shown.at(x, y));
                 const std::string where = "level " + std::to_string(level) + " cell " +
                                           std::to_string(column) + "," + std::to_string(row);
@@ -87,6 +90,73 @@ TEST(ContrastView, EveryShippedLevelInTheViewsColoursAndShapes) {
         view.apply(after);
         for (std::uint8_t p : after.pixels)
             ASSERT_TRUE(p == contrast::floor || p == contrast::text) << "level " << level;
+    }
+    Pc::setCurrent(nullptr);
+}
+
+
+// Each thing in the view is its sprite's whole shape: every pixel of the
+// sprite in the thing's colour and nothing else of the cell, so a goal's
+// closed sides, a portal's ring and a funnel's rails are all there.
+TEST(ContrastView, EachThingIsItsSpritesWholeShape) {
+    TemporaryDir home("vt3-contrast-shapes");
+    TestHost host;
+    Pc pc(host, VT3_SOURCE_DATA_DIR, home.path);
+    Pc::setCurrent(&pc);
+    game = GameState{};
+    runStartupLoader();
+    game.level = 1;
+    game.theme = themeOfLevel(game.level);
+    loadLevel();
+    const TileCode things[] = {GoalUp,   GoalDown,   GoalLeft,   GoalRight,  Portal,
+                               FunnelUp, FunnelDown, FunnelLeft, FunnelRight};
+    // Each thing in a cell of its own on an open board, the ball in a corner;
+    // the last one at the play area's far corner.
+    for (int row = 0; row < Board::rows; ++row)
+        for (int column = 0; column < Board::columns; ++column)
+            game.board.at(column, row) = Empty;
+    game.ballColumn = 0;
+    game.ballRow = 0;
+    std::vector<std::pair<TileCode, Cell>> placed;
+    int column = 2;
+    for (const TileCode code : things) {
+        placed.push_back({code, Cell{column, 5}});
+        column += 2;
+    }
+    placed.push_back({GoalLeft, Cell{Board::columns - 1, Board::rows - 1}});
+    for (const auto& [code, cell] : placed) game.board.at(cell.column, cell.row) = code;
+    ContrastView view;
+    view.levelStarted();
+    Picture shown = pc.picture(0);
+    view.apply(shown);
+    for (const auto& [code, cell] : placed) {
+        const Sprite& sprite = *spriteOfTile(code);
+        ASSERT_EQ(sprite.width, 11);
+        ASSERT_EQ(sprite.height, 11);
+        const std::uint8_t colour = thingColour(code);
+        int drawn = 0;
+        for (int y = 1; y <= 10; ++y) {
+            for (int x = 1; x <= 10; ++x) {
+                const bool inShape = sprite.pixels[std::size_t(y * sprite.width + x)] != 0;
+                drawn += inShape;
+                EXPECT_EQ(shown.at(cell.column * 10 + x, cell.row * 10 + y),
+                          inShape ? colour : contrast::floor)
+                    << "tile " << int(code) << " at " << cell.column << "," << cell.row
+                    << ", pixel " << x << "," << y;
+            }
+        }
+        EXPECT_GT(drawn, 0);
+    }
+    // A goal's closed sides are whole: the sprite's last row and column
+    // hold the closed sides of a goal opening up and one opening left.
+    for (const TileCode code : {GoalUp, GoalLeft}) {
+        const Sprite& sprite = *spriteOfTile(code);
+        int lastRow = 0, lastColumn = 0;
+        for (int i = 1; i <= 10; ++i) {
+            lastRow += sprite.pixels[std::size_t(10 * sprite.width + i)] != 0;
+            lastColumn += sprite.pixels[std::size_t(i * sprite.width + 10)] != 0;
+        }
+        EXPECT_GT(code == GoalUp ? lastRow : lastColumn, 5) << "tile " << int(code);
     }
     Pc::setCurrent(nullptr);
 }

@@ -64,35 +64,38 @@ void ContrastView::apply(Picture& picture) const {
     const Picture words = picture;
 
     // The play area drawn again from what the board holds, each thing in
-    // the shape of its sprite (its 10 x 10 cell; a sprite's last row and
-    // column, which reach into the next cell, are left out).
+    // the shape of its sprite. A sprite is 11 x 11 with a blank top row and
+    // left column, drawn on the cell's corner, so a cell's picture is the
+    // 10 x 10 one pixel right of and below that corner.
     constexpr int cell = 10;
+    const auto pixel = [&](int x, int y) -> std::uint8_t& {
+        return picture.pixels[std::size_t(y) * Pc::width + std::size_t(x)];
+    };
     const auto paint = [&](int column, int row, const Sprite* sprite, std::uint8_t colour) {
-        for (int y = 0; y < cell; ++y) {
-            for (int x = 0; x < cell; ++x) {
-                std::uint8_t& p = picture.pixels[std::size_t(row * cell + y) * Pc::width +
-                                                 std::size_t(column * cell + x)];
+        for (int y = 1; y <= cell; ++y) {
+            for (int x = 1; x <= cell; ++x) {
                 const bool inShape =
                     !sprite || (x < sprite->width && y < sprite->height &&
                                 sprite->pixels[std::size_t(y * sprite->width + x)]);
-                if (inShape) p = colour;
+                if (inShape) pixel(column * cell + x, row * cell + y) = colour;
             }
         }
     };
+    // Only words are kept off the cells: the play area's top row and left
+    // column of pixels, and what lies below and right of it.
+    for (int y = 0; y < Pc::height; ++y) {
+        for (int x = 0; x < Pc::width; ++x) {
+            const bool inCells =
+                x >= 1 && x <= Board::columns * cell && y >= 1 && y <= Board::rows * cell;
+            if (!inCells) pixel(x, y) = contrast::floor;
+        }
+    }
     for (int row = 0; row < Board::rows; ++row) {
         for (int column = 0; column < Board::columns; ++column) {
             const TileCode code = game.board.at(column, row);
             paint(column, row, nullptr, code == Wall ? contrast::wall : contrast::floor);
             if (code != Wall && code != Empty && code != BallStart && code != HiddenTrap)
                 paint(column, row, spriteOfTile(code), colourOf(code));
-        }
-    }
-    // Below and right of the play area only words are kept (what lies there
-    // is the last row and column of the edge cells' sprites).
-    for (int y = 0; y < Pc::height; ++y) {
-        for (int x = 0; x < Pc::width; ++x) {
-            if (x >= Board::columns * cell || y >= Board::rows * cell)
-                picture.pixels[std::size_t(y) * Pc::width + std::size_t(x)] = contrast::floor;
         }
     }
     const int ballColumn = int(wholeNumber(game.ballColumn));
@@ -126,7 +129,8 @@ void ContrastView::apply(Picture& picture) const {
                 for (int x = textColumn * 8; x < textColumn * 8 + 8; ++x) {
                     // Over the floor only: a wall's pattern may look like a
                     // character.
-                    if (!onFloor(x / cell, y / cell)) continue;
+                    if (x >= 1 && y >= 1 && !onFloor((x - 1) / cell, (y - 1) / cell))
+                        continue;
                     const std::size_t at = std::size_t(y) * Pc::width + std::size_t(x);
                     picture.pixels[at] = words.pixels[at];
                 }
