@@ -94,7 +94,6 @@ TEST(ContrastView, EveryShippedLevelInTheViewsColoursAndShapes) {
     Pc::setCurrent(nullptr);
 }
 
-
 // Each thing in the view is its sprite's whole shape: every pixel of the
 // sprite in the thing's colour and nothing else of the cell, so a goal's
 // closed sides, a portal's ring and a funnel's rails are all there.
@@ -113,8 +112,7 @@ TEST(ContrastView, EachThingIsItsSpritesWholeShape) {
     // Each thing in a cell of its own on an open board, the ball in a corner;
     // the last one at the play area's far corner.
     for (int row = 0; row < Board::rows; ++row)
-        for (int column = 0; column < Board::columns; ++column)
-            game.board.at(column, row) = Empty;
+        for (int column = 0; column < Board::columns; ++column) game.board.at(column, row) = Empty;
     game.ballColumn = 0;
     game.ballRow = 0;
     std::vector<std::pair<TileCode, Cell>> placed;

@@ -129,8 +129,7 @@ void ContrastView::apply(Picture& picture) const {
                 for (int x = textColumn * 8; x < textColumn * 8 + 8; ++x) {
                     // Over the floor only: a wall's pattern may look like a
                     // character.
-                    if (x >= 1 && y >= 1 && !onFloor((x - 1) / cell, (y - 1) / cell))
-                        continue;
+                    if (x >= 1 && y >= 1 && !onFloor((x - 1) / cell, (y - 1) / cell)) continue;
                     const std::size_t at = std::size_t(y) * Pc::width + std::size_t(x);
                     picture.pixels[at] = words.pixels[at];
                 }
