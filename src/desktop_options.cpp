@@ -2,6 +2,7 @@
 // checks of how options go together.
 #include "desktop_options.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -98,6 +99,22 @@ void checkFolderOf(const std::string& what, const fs::path& file) {
     const fs::path where = fs::absolute(file, error).parent_path();
     if (error || !fs::is_directory(where, error))
         badUsage("cannot write " + what + " " + file.string() + ": no directory " + where.string());
+}
+
+// A directory the program makes and writes in: a name the system cannot
+// hold is a bad option, said before the game starts (quoting only its start).
+void checkDirectoryName(const std::string& option, const fs::path& dir) {
+    const std::string text = dir.string();
+    const std::string shown = text.size() > 60 ? text.substr(0, 60) + "..." : text;
+    std::error_code error;
+    const fs::path absolute = fs::absolute(dir, error);
+    if (error || absolute.string().size() >= PATH_MAX)
+        badUsage(option + " " + shown + ": the path is too long");
+    for (const fs::path& part : absolute) {
+        if (part.string().size() > NAME_MAX)
+            badUsage(option + " " + shown + ": a name in it is longer than " +
+                     std::to_string(NAME_MAX) + " bytes");
+    }
 }
 
 // The options that go only with others.
@@ -204,6 +221,7 @@ Options parseOptions(int argc, char** argv) {
         }
     }
     checkTogether(options);
+    if (options.home) checkDirectoryName("--home", *options.home);
     if (options.record)
         if (const auto problem = replayTargetProblem(*options.record))
             badUsage("cannot write the replay " + options.record->string() + ": " + *problem);

@@ -90,6 +90,12 @@ TEST(Runner, EveryScriptEnds) {
 // What the program needs besides the game and cannot have (a folder for a
 // picture, a temporary folder) is said, naming it, with status 1, or 2 when
 // the command line names it; never an abort.
+std::string repeated(const std::string& part, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += part;
+    return text;
+}
+
 TEST(Runner, AFailureBesidesTheGameIsSaidWithItsStatus) {
     const vt3::TemporaryDir dir("vt3-runner");
     const std::string replay = "replays/trap-password-game-over.vt3replay";
@@ -109,6 +115,12 @@ TEST(Runner, AFailureBesidesTheGameIsSaidWithItsStatus) {
          "cannot make a temporary directory: no directory /nonexistent (TMPDIR)"},
         {"no temporary folder for a replay", "TMPDIR=/nonexistent", "--replay " + replay, 1,
          "cannot make a temporary directory: no directory /nonexistent (TMPDIR)"},
+        {"a home with a name too long", "",
+         "--script - --home " + folder + "/" + std::string(256, 'h'), 2,
+         "--home " + (folder + "/" + std::string(256, 'h')).substr(0, 60) +
+             "...: a name in it is longer than 255 bytes"},
+        {"a home with a path too long", "", "--script - --home /" + repeated("d/", 2100), 2,
+         "--home /" + repeated("d/", 2100).substr(0, 59) + "...: the path is too long"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
