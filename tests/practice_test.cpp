@@ -16,6 +16,7 @@
 #include "level_check.h"
 #include "pc/error.h"
 #include "play/play.h"
+#include "port/contrast.h"
 #include "port/reached.h"
 #include "port/solver.h"
 #include "run/temporary_dir.h"
@@ -51,6 +52,8 @@ struct Position {
     Board board;
     int rolls = 0;
     std::set<std::pair<int, int>> marks;
+    Picture shown;          // as a host shows it, the marks drawn over the screen
+    Picture shownContrast;  // the same in the high-contrast view
 };
 
 // Plays the shipped game from its start with practice on, pressing `keys`
@@ -70,6 +73,8 @@ Position playWithPractice(const std::vector<std::string>& keys, PlayerHost* with
     Pc::setCurrent(&pc);
     Practice practice(pc);
     host.practice = &practice;
+    ContrastView contrast;
+    addPlayWatcher(contrast);
     try {
         seedRandom(clockSeconds());
         runStartupLoader();
@@ -89,6 +94,9 @@ Position playWithPractice(const std::vector<std::string>& keys, PlayerHost* with
     p.board = game.board;
     p.rolls = practice.rolls();
     p.marks = practice.sprungTraps();
+    p.shown = pc.picture(0);
+    p.shownContrast = pc.viewedPicture(0, [&contrast](Picture& shown) { contrast.apply(shown); });
+    removePlayWatcher(contrast);
     Pc::setCurrent(nullptr);
     host.practice = nullptr;
     return p;
@@ -152,6 +160,24 @@ TEST(Practice, ASprungTrapStaysMarkedAcrossUndoAndRestart) {
     EXPECT_EQ(playWithPractice(levelEight({up, "u"})).marks, trap);
     EXPECT_EQ(playWithPractice(levelEight({up, "r", down})).marks, trap);
     EXPECT_TRUE(playWithPractice(levelEight({down, right})).marks.empty());
+}
+
+// The marks over the picture (a sprung trap's cross, the hint's arrow) are
+// drawn over a host's view of it too: each of their pixels is in the
+// high-contrast picture as in the game's own.
+TEST(Practice, TheMarksShowInTheHighContrastView) {
+    const Position p = playWithPractice(levelEight({up, "h"}));
+    ASSERT_EQ(p.marks.size(), 1u);
+    ASSERT_EQ(p.shown.width, Pc::width);
+    ASSERT_EQ(p.shownContrast.width, Pc::width);
+    std::map<int, int> markPixels;  // by colour
+    for (std::size_t i = 0; i < p.graphics.size(); ++i) {
+        if (p.shown.pixels[i] == p.graphics[i]) continue;  // not a mark's
+        ++markPixels[p.shown.pixels[i]];
+        ASSERT_EQ(p.shownContrast.pixels[i], p.shown.pixels[i])
+            << "pixel " << i % Pc::width << "," << i / Pc::width;
+    }
+    EXPECT_EQ(markPixels.size(), 2u) << "the cross and the arrow, each in its colour";
 }
 
 TEST(Practice, FollowingTheHintPlaysALevelInItsPar) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -66,6 +67,14 @@ public:
     // decides only the typing cursor's blink), with that cursor drawn in:
     // 320 x 200 on the graphics screen, 640 x 400 on the text screen.
     virtual Picture picture(double now) const = 0;
+    // The same picture with a host's view of it (`view` changes the picture
+    // in place) applied under the marks the PC draws over its screen, so
+    // that a view never hides them.
+    virtual Picture viewedPicture(double now, const std::function<void(Picture&)>& view) const {
+        Picture picture = this->picture(now);
+        if (view) view(picture);
+        return picture;
+    }
     // When, after `now`, the picture changes by itself (the cursor's blink);
     // infinity when it does not. Every other change comes with present().
     virtual double nextPictureChange(double now) const = 0;

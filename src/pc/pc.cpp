@@ -55,7 +55,9 @@ Display Pc::display() const {
     return d;
 }
 
-Picture Pc::picture(double now) const {
+Picture Pc::picture(double now) const { return viewedPicture(now, {}); }
+
+Picture Pc::viewedPicture(double now, const std::function<void(Picture&)>& view) const {
     const Impl& s = *impl_;
     Picture p;
     if (!s.textMode) {
@@ -91,6 +93,7 @@ Picture Pc::picture(double now) const {
                 if (x >= 0 && y >= 0 && x < p.width && y < p.height)
                     p.pixels[std::size_t(y) * p.width + x] = 7;
     }
+    if (view) view(p);
     if (s.overlay) s.overlay(p);
     return p;
 }

@@ -151,6 +151,7 @@ public:
     // PcView. The text screen is drawn with the 8 x 16 font; the typing
     // cursor is the VGA card's underline in colour 7, lit when a line starts.
     Picture picture(double now) const override;
+    Picture viewedPicture(double now, const std::function<void(Picture&)>& view) const override;
     double nextPictureChange(double now) const override;
     bool keyBufferFull() const override;
     std::string screenText() const override;

@@ -217,10 +217,12 @@ void ReplayHost::paceTo(double target) {
     time_ = target;
 }
 
-Picture ReplayHost::picture(double now) const {
+Picture ReplayHost::picture(double now) const { return viewedPicture(now, {}); }
+
+Picture ReplayHost::viewedPicture(double now, const std::function<void(Picture&)>& view) const {
     // The replay's time at that window time, never past where it has got to.
     const double at = paused_ ? pausedAt_ : anchorTime_ + (now - anchorWindow_) * speed_;
-    return pc_->picture(std::min(at, time_));
+    return pc_->viewedPicture(std::min(at, time_), view);
 }
 
 double ReplayHost::nextPictureChange(double now) const {

@@ -51,6 +51,7 @@ private:
     void keyPressed(const std::string& key) override;
     // The PC as the window sees it: in the window's time.
     Picture picture(double now) const override;
+    Picture viewedPicture(double now, const std::function<void(Picture&)>& view) const override;
     double nextPictureChange(double now) const override;
     bool keyBufferFull() const override { return pc_->keyBufferFull(); }
     std::string screenText() const override { return pc_->screenText(); }

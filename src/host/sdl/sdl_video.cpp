@@ -108,11 +108,7 @@ void Video::applyFullscreen(double t) {
     framePending_ = true;
 }
 
-Picture Video::shownPicture(double t) const {
-    Picture picture = pc_->picture(t);
-    if (view_) view_(picture);
-    return picture;
-}
+Picture Video::shownPicture(double t) const { return pc_->viewedPicture(t, view_); }
 
 void Video::writeScreenshot(const std::filesystem::path& dir, double t) const {
     if (!pc_) return;

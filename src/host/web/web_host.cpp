@@ -174,8 +174,7 @@ private:
 
     void show(double t) {
         if (!pc_) return;
-        Picture picture = pc_->picture(t);
-        if (view_) view_(picture);
+        const Picture picture = pc_->viewedPicture(t, view_);
         pictureChangesAt_ = pc_->nextPictureChange(t);
         rgba_.resize(picture.pixels.size());
         for (std::size_t i = 0; i < picture.pixels.size(); ++i) rgba_[i] = lut_[picture.pixels[i]];
