@@ -22,7 +22,8 @@
   // --- settings: small values kept for the page's address -----------------------
   // A browser that blocks site data throws at the first touch of
   // localStorage; the game plays on, and the page says once that nothing is
-  // kept. settings.get(name, fallback) and settings.set(name, value) never throw.
+  // kept but in the page's address, for this visit. settings.get(name,
+  // fallback) and settings.set(name, value) never throw.
   const settings = (() => {
     let store = null;
     try {
@@ -36,7 +37,7 @@
       kept: store !== null,
       get(name, fallback = null) {
         try {
-          const value = store && store.getItem('vt3-' + name);
+          const value = store ? store.getItem('vt3-' + name) : new URL(location).searchParams.get(name);
           return value === null || value === undefined ? fallback : value;
         } catch (e) {
           return fallback;
@@ -44,7 +45,13 @@
       },
       set(name, value) {
         try {
-          if (store) store.setItem('vt3-' + name, String(value));
+          if (store) {
+            store.setItem('vt3-' + name, String(value));
+          } else {
+            const url = new URL(location);
+            url.searchParams.set(name, value);
+            history.replaceState(history.state, '', url);
+          }
         } catch (e) {
           // Full, or taken away meanwhile: the setting lasts this visit.
         }

@@ -118,13 +118,17 @@ test('site data cleared under a running page: the next save still keeps the spee
   }
 });
 
-test('a browser that keeps no site data plays, and says once that nothing is kept', async () => {
+test('a browser that keeps no site data plays, with practice if asked, and says once that nothing is kept', async () => {
   const profile = blockedSiteData();
   const blocked = await launch({userDataDir: profile});
   try {
     const page = await open(blocked, server.url);
     assert.match(await page.$eval('#notice', (n) => n.textContent), /keeps nothing.*will not be kept/);
     assert.equal(await page.evaluate(() => vt3.settingsKept), false);
+    // Practice turns on all the same, for this visit.
+    await Promise.all([page.waitForNavigation(), page.click('#practice')]);
+    await rest(page);
+    assert.equal(await page.$eval('#practice', (b) => b.getAttribute('aria-pressed')), 'true');
     // Quitting saves the speed, which goes nowhere, without an error.
     await keys(page, 'right');
     await page.keyboard.press('q');
@@ -133,7 +137,8 @@ test('a browser that keeps no site data plays, and says once that nothing is kep
     await page.click('#again');
     await rest(page);
     await keys(page, 's');
-    assert.equal(await page.$eval('#caption', (c) => c.textContent), 'level 1', 'the game plays');
+    assert.match(await page.$eval('#caption', (c) => c.textContent), /^level 1; rolls 0, par \d+$/,
+                 'the game plays, with practice');
   } finally {
     await blocked.close();
     removeDir(profile);
