@@ -79,7 +79,8 @@ test('the game in words, high contrast and keys of ones own, all found by keyboa
     await page.focus('#contrast');
     await page.keyboard.press('Enter');
     assert.equal(await page.$eval('#contrast', (b) => b.getAttribute('aria-pressed')), 'true');
-    await page.waitForFunction(() => { const d = vt3.picture().data; return d[0] === 0xaa; }, {timeout: 5000});
+    // The corner cell's wall, from one pixel right of and below its corner.
+    await page.waitForFunction(() => vt3.picture().data[(320 + 1) * 4] === 0xaa, {timeout: 5000});
     assert.deepEqual(await shownColours(page), ['#000000', '#55ff55', '#aaaaaa', '#ffff55', '#ffffff']);
     assert.notDeepEqual(normal, await shownColours(page));
     assert.deepEqual(await violations(page), [], 'in high contrast');
