@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "pc/pc.h"
 #include "play/watch.h"
 #include "run/temporary_dir.h"
+#include "screens/title.h"
 #include "test_host.h"
 
 namespace vt3::test {
@@ -45,11 +47,34 @@ TEST(ContrastView, EveryShippedLevelInTheViewsColoursAndShapes) {
     runStartupLoader();
     ContrastView view;
 
-    // The title screen, off the board: black and white only.
+    // The title screen, off the board: its walls plain (each tile's cell one
+    // colour, never the tile's pattern in black and white), its ball and
+    // goal in their colours, the rest black and white.
+    try {
+        showTitleScreen();
+    } catch (const std::logic_error&) {
+        // The title waits for a key that does not come.
+    }
     Picture title = pc.picture(0);
     view.apply(title);
     EXPECT_EQ(std::set<int>(title.pixels.begin(), title.pixels.end()),
-              (std::set<int>{contrast::floor, contrast::text}));
+              (std::set<int>{contrast::floor, contrast::text, contrast::wall, contrast::ball,
+                             contrast::goal}));
+    int walls = 0;
+    for (int row = 0; row < TitleMap::rows; ++row) {
+        for (int column = 0; column < TitleMap::columns; ++column) {
+            const float code = game.titleMap.at(column, row);
+            if (code != 1) continue;
+            ++walls;
+            std::set<int> colours;
+            for (int y = row * 10 + 1; y <= row * 10 + 10; ++y)
+                for (int x = column * 10 + 1; x <= column * 10 + 10; ++x)
+                    colours.insert(title.at(x, y));
+            EXPECT_EQ(colours, std::set<int>{contrast::wall})
+                << "the title's wall at " << column << "," << row;
+        }
+    }
+    EXPECT_GT(walls, 50);
 
     for (int level = 1; level <= lastLevel; ++level) {
         game.level = float(level);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 #include "assets/game_state.h"
 #include "assets/level.h"
@@ -56,30 +57,89 @@ std::uint8_t colourOf(TileCode code) {
 
 }  // namespace
 
+namespace {
+
+constexpr int cell = 10;
+
+// Paints what stands in a cell in `colour`: the shape of `sprite` (11 x 11
+// with a blank top row and left column, drawn on the cell's corner, so a
+// cell's picture is the 10 x 10 one pixel right of and below that corner),
+// or the whole cell without one.
+void paint(Picture& picture, int column, int row, const Sprite* sprite, std::uint8_t colour) {
+    for (int y = 1; y <= cell; ++y) {
+        for (int x = 1; x <= cell; ++x) {
+            const bool inShape = !sprite || (x < sprite->width && y < sprite->height &&
+                                             sprite->pixels[std::size_t(y * sprite->width + x)]);
+            if (inShape)
+                picture.pixels[std::size_t(row * cell + y) * Pc::width +
+                               std::size_t(column * cell + x)] = colour;
+        }
+    }
+}
+
+// Whether `picture` holds `sprite` in a cell as the game draws it on black
+// (the sprite's blank top row and left column, where the neighbours' last
+// ones reach, left out).
+bool holds(const Picture& picture, int column, int row, const Sprite& sprite) {
+    if (sprite.width != cell + 1 || sprite.height != cell + 1) return false;
+    for (int y = 1; y <= cell; ++y)
+        for (int x = 1; x <= cell; ++x)
+            if (picture.at(column * cell + x, row * cell + y) !=
+                sprite.pixels[std::size_t(y * sprite.width + x)])
+                return false;
+    return true;
+}
+
+// The title screen's walls plain, its ball and goal in their colours: each
+// cell of the title's picture that holds what the title map puts there,
+// when nearly all of them do (the title is on the screen; words may stand
+// over a cell or two).
+void paintTitle(Picture& picture, const Picture& original) {
+    struct Thing {
+        int column, row;
+        const Sprite* sprite;
+        std::uint8_t colour;
+    };
+    std::vector<Thing> found;
+    int cells = 0;
+    for (int row = 0; row < TitleMap::rows; ++row) {
+        for (int column = 0; column < TitleMap::columns; ++column) {
+            const float code = game.titleMap.at(column, row);
+            const Sprite* sprite = code == 1   ? &game.titleTile
+                                   : code == 2 ? &game.ballSprite
+                                   : code == 3 ? &game.goalLeftSprite
+                                               : nullptr;
+            if (!sprite) continue;
+            ++cells;
+            if (!holds(original, column, row, *sprite)) continue;
+            if (code == 1) found.push_back({column, row, nullptr, contrast::wall});
+            if (code == 2) found.push_back({column, row, sprite, contrast::ball});
+            if (code == 3) found.push_back({column, row, sprite, contrast::goal});
+        }
+    }
+    if (cells == 0 || found.size() * 10 < std::size_t(cells) * 9) return;
+    for (const Thing& t : found) paint(picture, t.column, t.row, t.sprite, t.colour);
+}
+
+}  // namespace
+
 void ContrastView::apply(Picture& picture) const {
     const auto& light = blackOrWhite();
-    const bool board = boardShown_ && picture.width == Pc::width && picture.height == Pc::height;
+    const bool graphics = picture.width == Pc::width && picture.height == Pc::height;
+    const bool board = boardShown_ && graphics;
+    const Picture original = picture;
     for (std::uint8_t& p : picture.pixels) p = light[p];
+    if (graphics && !board) paintTitle(picture, original);
     if (!board) return;
     const Picture words = picture;
 
     // The play area drawn again from what the board holds, each thing in
-    // the shape of its sprite. A sprite is 11 x 11 with a blank top row and
-    // left column, drawn on the cell's corner, so a cell's picture is the
-    // 10 x 10 one pixel right of and below that corner.
-    constexpr int cell = 10;
+    // the shape of its sprite.
     const auto pixel = [&](int x, int y) -> std::uint8_t& {
         return picture.pixels[std::size_t(y) * Pc::width + std::size_t(x)];
     };
-    const auto paint = [&](int column, int row, const Sprite* sprite, std::uint8_t colour) {
-        for (int y = 1; y <= cell; ++y) {
-            for (int x = 1; x <= cell; ++x) {
-                const bool inShape =
-                    !sprite || (x < sprite->width && y < sprite->height &&
-                                sprite->pixels[std::size_t(y * sprite->width + x)]);
-                if (inShape) pixel(column * cell + x, row * cell + y) = colour;
-            }
-        }
+    const auto paintCell = [&](int column, int row, const Sprite* sprite, std::uint8_t colour) {
+        paint(picture, column, row, sprite, colour);
     };
     // Only words are kept off the cells: the play area's top row and left
     // column of pixels, and what lies below and right of it.
@@ -93,15 +153,15 @@ void ContrastView::apply(Picture& picture) const {
     for (int row = 0; row < Board::rows; ++row) {
         for (int column = 0; column < Board::columns; ++column) {
             const TileCode code = game.board.at(column, row);
-            paint(column, row, nullptr, code == Wall ? contrast::wall : contrast::floor);
+            paintCell(column, row, nullptr, code == Wall ? contrast::wall : contrast::floor);
             if (code != Wall && code != Empty && code != BallStart && code != HiddenTrap)
-                paint(column, row, spriteOfTile(code), colourOf(code));
+                paintCell(column, row, spriteOfTile(code), colourOf(code));
         }
     }
     const int ballColumn = int(wholeNumber(game.ballColumn));
     const int ballRow = int(wholeNumber(game.ballRow));
     if (Board::inPlayArea(ballColumn, ballRow))
-        paint(ballColumn, ballRow, &game.ballSprite, contrast::ball);
+        paintCell(ballColumn, ballRow, &game.ballSprite, contrast::ball);
 
     const auto onFloor = [&](int column, int row) {
         if (!Board::inPlayArea(column, row)) return true;

@@ -1,8 +1,8 @@
 // The high-contrast view: the board with a black floor, every wall one plain
 // light colour, and the ball, the goals, the portals and the funnels each in
-// a strong colour of its own, in their own shapes; every other screen white
-// on black. Only a host's final picture is changed: the PC's picture, the
-// replays and the headless runner's pictures stay the game's.
+// a strong colour of its own, in their own shapes; the title screen's walls,
+// ball and goal the same; every other screen white on black. Only a host's final picture is
+// changed: the PC's picture, the replays and the headless runner's pictures stay the game's.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +32,8 @@ public:
     // colours. While a level is on the board each cell is drawn by what the
     // board holds there (a hidden trap is floor, as the game draws it) and
     // the ball by its place in the GameState; off the board, every colour
-    // brighter than middle grey is white and the rest black.
+    // brighter than middle grey is white and the rest black, but for the
+    // title's wall tiles (plain walls), ball and goal.
     void apply(Picture& picture) const;
 
     bool boardShown() const { return boardShown_; }
