@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -307,6 +308,43 @@ TEST(Practice, FromADeadEndTheHintSaysThereIsNoWayOn) {
               "caption level 1; rolls 0, par 1\n"
               "caption level 1; rolls 1, par 1; hint: no way on from here: undo or restart\n"
               "caption level 1; rolls 0, par 1; hint: \u2193 down\n");
+}
+
+// The title screen with practice on keeps the game's picture of it whole:
+// "[G]o to level" stands where the title draws nothing.
+TEST(Practice, GoToLevelStandsOffTheTitlesPicture) {
+    const auto title = [](bool practiceOn) {
+        TemporaryDir home("vt3-title");
+        TestHost host;
+        game = GameState{};
+        Pc pc(host, VT3_SOURCE_DATA_DIR, home.path);
+        Pc::setCurrent(&pc);
+        std::optional<Practice> practice;
+        if (practiceOn) practice.emplace(pc);
+        try {
+            runStartupLoader();
+            showTitleScreen();
+        } catch (const std::logic_error&) {
+            // The title waits for a key.
+        }
+        std::pair<std::vector<std::uint8_t>, std::string> shown = {
+            {pc.display().graphics, pc.display().graphics + Pc::width * Pc::height},
+            pc.screenText()};
+        practice.reset();
+        Pc::setCurrent(nullptr);
+        return shown;
+    };
+    const auto [plain, plainText] = title(false);
+    const auto [aided, aidedText] = title(true);
+    EXPECT_EQ(plainText.find("[G]o to level"), std::string::npos);
+    EXPECT_NE(aidedText.find("[G]o to level"), std::string::npos);
+    int drawn = 0;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        if (plain[i] == 0) continue;
+        ++drawn;
+        ASSERT_EQ(aided[i], plain[i]) << "pixel " << i % Pc::width << "," << i / Pc::width;
+    }
+    EXPECT_GT(drawn, 1000);
 }
 
 TEST(ReachedLevels, ReadBackAsWrittenAndDamageIsRefusedWithItsLine) {

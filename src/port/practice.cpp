@@ -122,7 +122,8 @@ std::string Practice::captionText() const {
 // --- the title screen ---------------------------------------------------------------
 
 void Practice::titleDrawn() {
-    moveCursor(14, 22);
+    // Under the game's speed, clear of the title's picture and menu box.
+    moveCursor(21, 12);
     printText("[G]o to level", LineEnd);
 }
 
