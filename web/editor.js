@@ -90,18 +90,27 @@
     get ready() { return tool !== null; }, setCells, paint, get undoDepth() { return undoStack.length; }};
 
   // --- drawing ----------------------------------------------------------------
-  let scale = 1;
+  let scale = 1;  // the board's pixels for one of the game's, in the canvas
   function fit() {
-    // Beside the tools where there is room, above them on a narrow screen.
-    const wide = window.innerWidth >= 320 * 2 + 400;
-    const across = (wide ? window.innerWidth - 400 : window.innerWidth - 16) / 320;
-    const down = wide ? (window.innerHeight - 60) / 240 : across;
-    scale = Math.max(1, Math.min(4, Math.floor(Math.min(across, down))));
+    // The board as large as the window lets it be, beside the tools where
+    // the window is wider than tall and there is room (a phone held
+    // sideways too), above them otherwise. The canvas has one pixel for
+    // each of the screen's, and the game's pixels are a whole number of
+    // them: crisp on a phone too, where a CSS pixel is several.
+    const ratio = window.devicePixelRatio || 1;
+    const side = Math.min(360, Math.max(260, window.innerWidth * 0.4));
+    const top = document.querySelector('header').offsetHeight + 24;
+    const beside = window.innerWidth > window.innerHeight && window.innerWidth - side - 28 >= 240;
+    const across = beside ? window.innerWidth - side - 28 : window.innerWidth - 16;
+    const down = beside ? window.innerHeight - top : Infinity;
+    const whole = Math.floor(Math.min(across / 320, down / 240) * ratio);
+    scale = Math.max(1, Math.min(4 * Math.ceil(ratio), whole));
+    document.body.classList.toggle('beside', beside);
     board.width = 320 * scale;
     board.height = 200 * scale;
     // The game's picture is shown at 4:3, as the monitor showed it.
-    board.style.width = 320 * scale + 'px';
-    board.style.height = 240 * scale + 'px';
+    board.style.width = 320 * scale / ratio + 'px';
+    board.style.height = 240 * scale / ratio + 'px';
     draw();
   }
   const shown = document.createElement('canvas');
@@ -180,7 +189,10 @@
       check.problems.length + ' problems');
     head.className = check.ok ? 'ok' : 'bad';
     const figures = [];
-    if (check.moves) figures.push('shortest solution ' + check.moves.length + ' moves');
+    if (check.moves) {
+      const n = check.moves.length;
+      figures.push('shortest solution ' + n + (n === 1 ? ' move' : ' moves'));
+    }
     if (check.dead !== undefined) {
       figures.push('dead ' + check.dead, 'losing ' + check.losing, 'presses ' + check.presses);
     }
@@ -202,6 +214,7 @@
     $('redo').disabled = redoStack.length === 0;
     draw();
     keep();
+    showPack();
   }
 
   // --- edits and their history -----------------------------------------------------
@@ -463,41 +476,169 @@
     try { return JSON.parse(localStorage.getItem('vt3-editor') || 'null'); } catch (e) { return null; }
   }
 
-  // --- a pack's link: its levels one by one, and all of them as files ------------------
+  // --- a pack: up to 22 proven levels, one link, a folder of level files ---------------
   // A pack's level n takes the game's theme of its number, as --levels plays it.
   const themeOfLevel = (n) => Math.floor((n + 1) / 2);
+  const packMost = 22;
+  let pack = [];        // {cells, title, ok}: ok when the tool proves it solvable
+  let packEditing = -1; // the pack's level opened on the board, -1 for none
+  let packCoded = {key: null, code: '!'};
+  function packCode() {
+    const key = JSON.stringify([pack, $('pack-title').value]);
+    if (packCoded.key === key) return packCoded.code;
+    packCoded = {key, code: api.encodePack(pack.map((l) => l.cells).join(''), pack.map((l) => l.title).join('\n'),
+      $('pack-title').value)};
+    return packCoded.code;
+  }
+  function showPack() {
+    const list = $('pack-list');
+    list.textContent = '';
+    pack.forEach((level, i) => {
+      const li = document.createElement('li');
+      const name = 'Level ' + (i + 1) + (level.title ? ': ' + level.title : '');
+      const open = document.createElement('button');
+      open.className = 'pack-open';
+      open.textContent = name + (level.ok ? '' : ' (not solvable)');
+      open.title = 'Open it on the board (theme ' + themeOfLevel(i + 1) + ' in the pack)';
+      open.setAttribute('aria-current', String(i === packEditing));
+      open.addEventListener('click', () => {
+        setCells(level.cells, themeOfLevel(i + 1));
+        $('title').value = level.title;
+        packEditing = i;
+        update();
+      });
+      const small = (text, label, enabled, act) => {
+        const b = document.createElement('button');
+        b.textContent = text;
+        b.setAttribute('aria-label', label + ' ' + name);
+        b.disabled = !enabled;
+        b.addEventListener('click', () => { act(); showPack(); });
+        return b;
+      };
+      const swap = (j) => {
+        [pack[i], pack[j]] = [pack[j], pack[i]];
+        if (packEditing === i) packEditing = j; else if (packEditing === j) packEditing = i;
+      };
+      li.append(open,
+        small('↑', 'Move up', i > 0, () => swap(i - 1)),
+        small('↓', 'Move down', i < pack.length - 1, () => swap(i + 1)),
+        small('✕', 'Remove', true, () => {
+          pack.splice(i, 1);
+          packEditing = packEditing === i ? -1 : packEditing - (packEditing > i ? 1 : 0);
+        }));
+      list.appendChild(li);
+    });
+    const proven = pack.length > 0 && pack.every((l) => l.ok);
+    $('pack-count').textContent = pack.length + ' of ' + packMost + ' levels';
+    const solvable = check !== null && check.ok;
+    $('pack-add').disabled = !solvable || pack.length >= packMost;
+    $('pack-put').hidden = packEditing < 0;
+    $('pack-put').disabled = !solvable;
+    if (packEditing >= 0) $('pack-put').textContent = 'Put back as level ' + (packEditing + 1);
+    const code = proven ? packCode() : '!';
+    $('pack-link').value = code.startsWith('!') ? '' : linkOf(code);
+    $('pack-copy').disabled = code.startsWith('!');
+    $('pack-zip').disabled = !proven;
+    window.vt3Editor.pack = pack;
+  }
+  const boardLevel = () => ({cells: cells.join(''), title: $('title').value, ok: check.ok});
+  $('pack-add').addEventListener('click', () => {
+    if (!check || !check.ok || pack.length >= packMost) return;
+    pack.push(boardLevel());
+    packEditing = pack.length - 1;
+    showPack();
+    note('Added as level ' + pack.length + ' of the pack (theme ' + themeOfLevel(pack.length) +
+      ' there, as the game plays a pack).');
+  });
+  $('pack-put').addEventListener('click', () => {
+    if (!check || !check.ok || packEditing < 0) return;
+    pack[packEditing] = boardLevel();
+    showPack();
+    note('Level ' + (packEditing + 1) + ' of the pack is the board\'s now.');
+  });
+  $('pack-title').addEventListener('input', showPack);
+  $('pack-copy').addEventListener('click', async () => {
+    const link = $('pack-link').value;
+    try {
+      await navigator.clipboard.writeText(link);
+      note('The pack\'s link is copied (' + link.length + ' characters).');
+    } catch (e) {
+      $('pack-link').select();
+      note('Copy the selected link with Ctrl+C (' + link.length + ' characters).');
+    }
+  });
+  $('pack-zip').addEventListener('click', () => {
+    const folder = $('pack-title').value.trim().replace(/[^A-Za-z0-9_-]+/g, '-') || 'pack';
+    const files = pack.map((l, i) => [folder + '/' + (i + 1) + '.lev',
+      new TextEncoder().encode(api.fileText(l.cells))]);
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(new Blob([zip(files)], {type: 'application/zip'}));
+    a.download = folder + '.zip';
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+    note('Saved ' + folder + '.zip: unpacked, the folder ' + folder + ' holds 1.lev to ' +
+      pack.length + '.lev; play it with vt3 --levels ' + folder + (pack.length < packMost ?
+      ' (the game stops at the first level the folder lacks)' : '') + '.');
+  });
   function openPack(read) {
-    const levels = read.levels;
-    const row = document.createElement('div');
-    row.className = 'row';
-    const choose = document.createElement('select');
-    choose.setAttribute('aria-label', 'The pack\'s level to edit');
-    levels.forEach((level, i) => {
-      const o = document.createElement('option');
-      o.value = String(i);
-      o.textContent = 'Level ' + (i + 1) + (level.title ? ': ' + level.title : '');
-      choose.appendChild(o);
-    });
-    choose.addEventListener('change', () => {
-      const i = Number(choose.value);
-      setCells(levels[i].cells, themeOfLevel(i + 1));
-      $('title').value = levels[i].title;
-      update();
-    });
-    const save = document.createElement('button');
-    save.id = 'save-pack';
-    save.textContent = 'Save the pack';
-    save.addEventListener('click', () => {
-      levels.forEach((level, i) => download((i + 1) + '.lev', api.fileText(level.cells)));
-      note('Saved ' + levels.length + ' level files, 1.lev to ' + levels.length + '.lev: put ' +
-        'them in a folder and play it with vt3 --levels FOLDER.');
-    });
-    const label = document.createElement('span');
-    label.textContent = 'A pack of ' + levels.length + ' levels' + (read.title ? ', "' + read.title + '"' : '') + ':';
-    row.append(label, choose, save);
-    $('verdict').before(row);
+    pack = read.levels.map((l) => ({cells: l.cells, title: l.title, ok: api.check(l.cells).ok}));
+    $('pack-title').value = read.title;
+    packEditing = 0;
     theme = themeOfLevel(1);
-    window.vt3Editor.pack = levels;
+    showPack();
+  }
+
+  // A zip archive of files stored as they are, the folder a pack downloads as.
+  const crcTable = Array.from({length: 256}, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  function crc32(bytes) {
+    let c = 0xffffffff;
+    for (const b of bytes) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+  }
+  function zip(files) {
+    const now = new Date();
+    const time = (now.getHours() << 11) | (now.getMinutes() << 5) | (now.getSeconds() >> 1);
+    const date = ((now.getFullYear() - 1980) << 9) | ((now.getMonth() + 1) << 5) | now.getDate();
+    const parts = [], central = [];
+    let at = 0;
+    const header = (size, fill) => {
+      const bytes = new Uint8Array(size);
+      fill(new DataView(bytes.buffer));
+      return bytes;
+    };
+    for (const [name, data] of files) {
+      const nameBytes = new TextEncoder().encode(name), crc = crc32(data);
+      // Version 1.0, no flags, stored, the time, the checksum, the sizes.
+      const common = (v, o) => {
+        v.setUint16(o, 10, true); v.setUint16(o + 2, 0, true); v.setUint16(o + 4, 0, true);
+        v.setUint16(o + 6, time, true); v.setUint16(o + 8, date, true);
+        v.setUint32(o + 10, crc, true); v.setUint32(o + 14, data.length, true);
+        v.setUint32(o + 18, data.length, true); v.setUint16(o + 22, nameBytes.length, true);
+      };
+      parts.push(header(30, (v) => { v.setUint32(0, 0x04034b50, true); common(v, 4); }), nameBytes, data);
+      central.push(header(46, (v) => {
+        v.setUint32(0, 0x02014b50, true);
+        v.setUint16(4, 20, true);
+        common(v, 6);
+        v.setUint32(42, at, true);
+      }), nameBytes);
+      at += 30 + nameBytes.length + data.length;
+    }
+    const size = central.reduce((n, b) => n + b.length, 0);
+    const end = header(22, (v) => {
+      v.setUint32(0, 0x06054b50, true);
+      v.setUint16(8, files.length, true);
+      v.setUint16(10, files.length, true);
+      v.setUint32(12, size, true);
+      v.setUint32(16, at, true);
+    });
+    return new Blob([...parts, ...central, end]);
   }
 
   // --- start -------------------------------------------------------------------------

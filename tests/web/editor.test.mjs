@@ -4,11 +4,12 @@
 // history kept, its link opened in a fresh profile and solved there with
 // the tool's moves; a damaged link says what is wrong and offers the game.
 import assert from 'node:assert/strict';
-import {existsSync, readFileSync} from 'node:fs';
+import {execFileSync} from 'node:child_process';
+import {existsSync, readdirSync, readFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {join} from 'node:path';
 import {after, before, test} from 'node:test';
-import {dataDir, launch, phone, removeDir, rest, serve, tempDir} from './driver.mjs';
+import {binaries, dataDir, launch, phone, phoneSideways, removeDir, rest, serve, tempDir} from './driver.mjs';
 
 let server, browser;
 before(async () => {
@@ -82,7 +83,7 @@ test('a level drawn by mouse becomes solvable, is play-tested and comes back', a
   p = await cellPoint(page, 20, 4);
   await page.mouse.click(p.x, p.y);
   assert.equal(await verdict(page), 'OK: solvable');
-  assert.match(await figures(page), /shortest solution 1 moves/);
+  assert.match(await figures(page), /shortest solution 1 move( ·|$)/);
   assert.equal(await page.$eval('#copy', (b) => b.disabled), false);
 
   // Undo takes the goal away, redo puts it back.
@@ -141,7 +142,7 @@ test('a level drawn by touch on a phone, then played from its link in a fresh pr
   const moves = check.moves;
   assert.deepEqual(moves, ['up', 'right']);
   assert.deepEqual(check.traps.length, 1, 'the first trap the ball meets');
-  assert.match(await figures(page), new RegExp(`shortest solution ${moves.length} moves`));
+  assert.match(await figures(page), /shortest solution 2 moves/);
   const link = await page.$eval('#link', (e) => e.value);
   assert.match(link, /\/index\.html#C[A-Za-z0-9_-]+$/);
   assert.ok(link.split('#')[1].length < 100, link);
@@ -244,20 +245,24 @@ test('axe-core finds no violation in the editor, with a verdict and a link up', 
   await page.close();
 });
 
-test('a pack link: the game page sends it to the editor, which edits and saves its levels', async () => {
-  const levels = [1, 2, 3].map((n) => readFileSync(join(dataDir, `${n}.lev`), 'latin1'));
+test('a pack: the game page sends its link to the editor, which builds, links and zips it', async () => {
+  const shipped = Array.from({length: 22}, (_, i) => readFileSync(join(dataDir, `${i + 1}.lev`), 'latin1'));
   const cellsOf = (text) => text.split(/\r?\n/).slice(0, 19).join('');
   const page = await openEditor();
-  const code = await page.evaluate((all) => window.vt3Editor.api().encodePack(all, '\n\n', 'Three'),
-                                   levels.map(cellsOf).join(''));
+  const code = await page.evaluate((all) => window.vt3Editor.api().encodePack(all, '', ''),
+                                   shipped.map(cellsOf).join(''));
   assert.match(code, /^D/);
+  // A pack with a level the tool cannot solve: no link, no files, until
+  // it is taken out.
+  const broken = await page.evaluate((first) => window.vt3Editor.api().encodePack(
+    first + window.vt3Editor.cells, 'One\nNo ball', ''), cellsOf(shipped[0]));
   await page.close();
 
   const game = await browser.newPage();
   await game.goto(server.url + 'index.html#' + code);
   await game.waitForFunction(() => document.getElementById('ended').classList.contains('shown'),
                              {timeout: 20000});
-  assert.match(await game.$eval('#ended-text', (e) => e.textContent), /a pack of 3 levels/);
+  assert.match(await game.$eval('#ended-text', (e) => e.textContent), /a pack of 22 levels/);
   const edit = await game.$eval('#edit-level', (a) => ({hidden: a.hidden, href: a.href}));
   assert.equal(edit.hidden, false);
   await game.close();
@@ -268,18 +273,109 @@ test('a pack link: the game page sends it to the editor, which edits and saves i
   const cdp = await editor.createCDPSession();
   await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
   await editor.goto(edit.href);
-  await editor.waitForFunction(() => window.vt3Editor && window.vt3Editor.ready && window.vt3Editor.pack,
-                               {timeout: 20000});
-  assert.equal(await editor.evaluate(() => window.vt3Editor.cells), cellsOf(levels[0]));
-  await editor.select('select[aria-label="The pack\'s level to edit"]', '1');
-  assert.equal(await editor.evaluate(() => window.vt3Editor.cells), cellsOf(levels[1]));
-  assert.equal(await editor.$eval('#theme', (s) => s.value), '1');
-  await editor.click('#save-pack');
-  const saved = (n) => join(downloads, `${n}.lev`);
-  for (let n = 1; n <= 3; ++n) {
-    for (let t = 0; t < 100 && !existsSync(saved(n)); ++t) await new Promise((ok) => setTimeout(ok, 50));
-    assert.equal(readFileSync(saved(n), 'latin1'), levels[n - 1], `${n}.lev`);
+  await editor.waitForFunction(() => window.vt3Editor && window.vt3Editor.ready &&
+                               window.vt3Editor.pack.length === 22, {timeout: 20000});
+  const packCells = () => editor.evaluate(() => window.vt3Editor.pack.map((l) => l.cells));
+  const disabled = (id) => editor.$eval('#' + id, (b) => b.disabled);
+  assert.equal(await editor.evaluate(() => window.vt3Editor.cells), cellsOf(shipped[0]));
+  assert.deepEqual(await packCells(), shipped.map(cellsOf));
+  assert.equal((await editor.$eval('#pack-link', (e) => e.value)).split('#')[1], code);
+  // A level of the list opens on the board in the theme the pack gives it.
+  const items = await editor.$$('#pack-list .pack-open');
+  await items[3].click();
+  assert.equal(await editor.evaluate(() => window.vt3Editor.cells), cellsOf(shipped[3]));
+  assert.equal(await editor.$eval('#theme', (s) => s.value), '2');
+
+  // Full: nothing more goes in. The last level out, a level drawn by keys
+  // in its place, moved up one; an unsolvable board is not taken.
+  assert.equal(await disabled('pack-add'), true, 'a pack holds 22 levels at most');
+  await editor.click('#pack-list li:last-child button[aria-label^="Remove"]');
+  await editor.click('#new');
+  assert.equal(await disabled('pack-add'), true, 'no level without a ball');
+  await editor.focus('#board');
+  await editor.keyboard.press('2');
+  for (let i = 0; i < 5; ++i) await editor.keyboard.press('ArrowRight');
+  await editor.keyboard.press('6');
+  const drawn = await editor.evaluate(() => window.vt3Editor.cells);
+  await editor.click('#pack-add');
+  assert.equal(await disabled('pack-add'), true);
+  await editor.click('#pack-list li:last-child button[aria-label^="Move up"]');
+  const expected = [...shipped.slice(0, 20).map(cellsOf), drawn, cellsOf(shipped[20])];
+  assert.deepEqual(await packCells(), expected);
+  // Open level 3, change it, put it back.
+  await (await editor.$$('#pack-list .pack-open'))[2].click();
+  const changed = drawn.slice(0, 30 * 3 + 3) + '7' + drawn.slice(30 * 3 + 4);
+  await editor.evaluate((c) => {
+    const cells = c.split('');
+    cells[30 * 2 + 7] = '0';
+    window.vt3Editor.setCells(cells.join(''));
+  }, changed);
+  assert.equal(await disabled('pack-put'), true, 'a board without a goal does not go back');
+  await editor.evaluate((c) => window.vt3Editor.setCells(c), changed);
+  await editor.click('#pack-put');
+  expected[2] = changed;
+  assert.deepEqual(await packCells(), expected);
+  assert.equal(await disabled('pack-copy'), false);
+
+  // The link holds the pack as it is now; the .zip holds its folder of
+  // level files, which the level tool checks and codes to the same link.
+  const link = await editor.$eval('#pack-link', (e) => e.value);
+  const read = await editor.evaluate((c) => window.vt3Editor.api().decode(c), link.split('#')[1]);
+  assert.deepEqual(read.levels.map((l) => l.cells), expected);
+  await editor.type('#pack-title', 'My pack');
+  await editor.click('#pack-zip');
+  const zipped = join(downloads, 'My-pack.zip');
+  for (let t = 0; t < 100 && !existsSync(zipped); ++t) await new Promise((ok) => setTimeout(ok, 50));
+  execFileSync('unzip', ['-q', zipped, '-d', downloads]);
+  const folder = join(downloads, 'My-pack');
+  assert.deepEqual(readdirSync(folder).sort(), expected.map((_, i) => `${i + 1}.lev`).sort());
+  for (const [i, cells] of expected.entries()) {
+    const want = await editor.evaluate((c) => window.vt3Editor.api().fileText(c), cells);
+    assert.equal(readFileSync(join(folder, `${i + 1}.lev`), 'latin1'), want, `${i + 1}.lev`);
   }
+  assert.equal(readFileSync(join(folder, '1.lev'), 'latin1'), shipped[0]);
+  execFileSync(join(binaries, 'vt3-levels'), ['check', folder]);  // throws unless all 22 pass
+  const titled = await editor.$eval('#pack-link', (e) => e.value.split('#')[1]);
+  assert.equal(execFileSync(join(binaries, 'vt3-levels'), ['encode', '--title', 'My pack', folder],
+                            {encoding: 'utf8'}).trim(), titled);
   removeDir(downloads);
   await editor.close();
+
+  const second = await browser.newPage();
+  await second.setViewport(wide);
+  await second.goto(server.url + 'edit.html#' + broken);
+  await second.waitForFunction(() => window.vt3Editor && window.vt3Editor.ready &&
+                               window.vt3Editor.pack.length === 2, {timeout: 20000});
+  assert.match(await second.$eval('#pack-list', (e) => e.textContent), /No ball \(not solvable\)/);
+  assert.equal(await second.$eval('#pack-copy', (b) => b.disabled), true);
+  assert.equal(await second.$eval('#pack-zip', (b) => b.disabled), true);
+  await second.click('#pack-list li:last-child button[aria-label^="Remove"]');
+  assert.equal(await second.$eval('#pack-copy', (b) => b.disabled), false);
+  assert.equal(await second.$eval('#pack-zip', (b) => b.disabled), false);
+  await second.close();
+});
+
+test('on a phone the board fits beside the palette held sideways, and a drag paints without scrolling', async () => {
+  for (const viewport of [phone, phoneSideways]) {
+    const page = await openEditor(viewport);
+    const box = (selector) => page.$eval(selector, (e) => {
+      const r = e.getBoundingClientRect();
+      return {left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width};
+    });
+    const board = await box('#board'), kinds = await box('#kinds');
+    const size = await page.evaluate(() => [window.innerWidth, window.innerHeight]);
+    assert.ok(board.right <= size[0] && board.bottom <= size[1], `board ${JSON.stringify(board)} in ${size}`);
+    // Whole screen pixels for each of the game's.
+    assert.equal(Math.round(board.width * viewport.deviceScaleFactor) % 320, 0, `board width ${board.width}`);
+    assert.ok(kinds.bottom <= size[1], `palette in sight: ${JSON.stringify(kinds)}`);
+    if (viewport.isLandscape) assert.ok(kinds.left >= board.right, 'palette beside the board');
+    await page.tap('#kinds [data-kind="1"]');
+    const from = await cellPoint(page, 5, 3), to = await cellPoint(page, 5, 17);
+    await page.touchscreen.touchStart(from.x, from.y);
+    for (let i = 1; i <= 6; ++i) await page.touchscreen.touchMove(from.x, from.y + (to.y - from.y) * i / 6);
+    await page.touchscreen.touchEnd();
+    for (let y = 3; y <= 17; ++y) assert.equal(await cellOf(page, 5, y), '1', `wall at 5,${y}`);
+    assert.deepEqual(await page.evaluate(() => [window.scrollX, window.scrollY]), [0, 0]);
+    await page.close();
+  }
 });
