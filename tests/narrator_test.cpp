@@ -164,6 +164,24 @@ TEST(Narrator, TellsWhatThePracticeAidsDid) {
     EXPECT_EQ(lines, expected);
 }
 
+// Undoing a roll that sprang a trap puts the ball back on the cell it
+// stands on (the start) and gives the life back: told too.
+TEST(Narrator, TellsAnUndoAcrossASprungTrap) {
+    const std::vector<std::string> lines = heard("trap_crossed.lev", {"right", "u", "esc"}, true);
+    const std::string atStart =
+        "The ball is at column 3, row 10. Up: wall next to it; down: wall after 8 open cells; "
+        "left: wall after 1 open cell; right: trap after 2 open cells.";
+    const std::vector<std::string> expected = {
+        "Level 1, 5 lives. The ball is at column 3, row 10. Up: wall next to it; down: wall "
+        "after 8 open cells; left: wall after 1 open cell; right: wall after 26 open cells.",
+        "Rolled right: the ball fell into a hidden trap at column 6, row 10.",
+        "4 lives left. Back at the start. " + atStart,
+        "The ball is put back, 5 lives. " + atStart,
+        "Game over.",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
 // vt3 --speak on the headless runner: the lines among the script's output,
 // as they happen; the view options refused where they do not belong.
 TEST(Narrator, SpeakOnTheCommandLine) {

@@ -159,6 +159,7 @@ void Narrator::levelStarted() {
     sprungTraps_.clear();
     cursor_ = before_ = ball();
     spoken_.clear();
+    if (const Practice* practice = Practice::active()) putBacksTold_ = practice->putBacks();
     say_("Level " + std::to_string(int(wholeNumber(game.level))) + ", " + livesWords() + ". " +
          ballAndNeighbours());
 }
@@ -241,13 +242,16 @@ void Narrator::waitingForKey(const PcView& pc) {
 }
 
 // What the practice aids did since the last key: a ball put back (restart,
-// undo) and the hint.
+// undo; told even when the ball stands where it stood, as after undoing a
+// roll into a trap: the life comes back) and the hint.
 void Narrator::tellAids() {
-    if (!(ball() == before_)) {
+    const Practice* practice = Practice::active();
+    const int putBacks = practice ? practice->putBacks() : putBacksTold_;
+    if (!(ball() == before_) || putBacks != putBacksTold_) {
         before_ = cursor_ = ball();
+        putBacksTold_ = putBacks;
         say_("The ball is put back, " + livesWords() + ". " + ballAndNeighbours());
     }
-    const Practice* practice = Practice::active();
     const bool hint = practice && practice->hintShowing();
     if (hint && !hintTold_) {
         say_(practice->hint() ? "Hint: roll " + std::string(directionWord(*practice->hint())) + "."

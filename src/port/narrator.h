@@ -83,7 +83,8 @@ private:
     bool trapPending_ = false;
     bool hintTold_ = false;
     Cell cursor_;
-    Cell before_;  // where the ball was when the move began
+    Cell before_;           // where the ball was when the move began
+    int putBacksTold_ = 0;  // the practice's put-backs told so far
     std::vector<Cell> sprungTraps_;
     std::vector<std::string> spoken_;  // the screen's lines as last told
 };

@@ -217,6 +217,7 @@ bool Practice::playKey(const std::string& key) {
     if (isKey(key, "rR")) {
         restore(start_);
         undo_.clear();
+        ++putBacks_;
         told(aid::restart);
         return true;
     }
@@ -225,6 +226,7 @@ bool Practice::playKey(const std::string& key) {
         if (undo_.empty()) return true;
         restore(undo_.back());
         undo_.pop_back();
+        ++putBacks_;
         told(aid::undo);
         return true;
     }

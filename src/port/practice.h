@@ -53,6 +53,9 @@ public:
     std::string captionText() const;
 
     int rolls() const { return static_cast<int>(undo_.size()); }
+    // How many times a restart or an undo has put the ball back in this run
+    // (a put-back that leaves the ball where it was counts too).
+    int putBacks() const { return putBacks_; }
     std::optional<int> par() const { return par_; }
     const std::set<std::pair<int, int>>& sprungTraps() const { return marks_; }
     // The hint showing: a direction, or none when there is no way on.
@@ -96,6 +99,7 @@ private:
     bool hintShown_ = false;
     std::optional<Direction> hint_;
     Cell hintFrom_;
+    int putBacks_ = 0;
 };
 
 }  // namespace vt3
