@@ -321,7 +321,7 @@
                     F11: () => toggleFullscreen(), F12: () => screenshot()};
 
   window.addEventListener('keydown', (e) => {
-    if (keysDialog.open) return;  // its fields take the keys
+    if (keysDialog.open || ask.open) return;  // a dialog takes the keys
     const own = pageKeys[e.key] || (e.key === 'Enter' && e.altKey ? pageKeys.F11 : null);
     if (own) {
       e.preventDefault();
@@ -372,7 +372,7 @@
       notice(touchTip, {seconds: 12});
     }
   }
-  const onControl = (e) => e.target instanceof Element && e.target.closest('button, #ended, input');
+  const onControl = (e) => e.target instanceof Element && e.target.closest('button, #ended, input, dialog');
   document.addEventListener('touchstart', (e) => {
     useTouch();
     if (onControl(e)) return;
@@ -727,9 +727,10 @@
 
   // --- the end, and starting again ----------------------------------------
   let restartWake = null;
+  let inGame = false;  // a level was reached since the title
   let lastEnd = null;
   function ended(status, message) {
-    running = false;
+    running = inGame = false;
     keys.length = 0;
     burst = null;
     replayWatched = false;
@@ -766,6 +767,7 @@
   function caption(text) {
     if (captionLine.textContent === text) return;
     captionLine.textContent = text;
+    if (text) inGame = true;  // a level reached: a game to lose
     document.title = text ? 'Vask Trolmy 3 - ' + text : 'Vask Trolmy 3';
     showPad();
   }
@@ -827,6 +829,7 @@
     replay: replayTold,
     offers(letters) {
       offered = letters.toUpperCase();
+      if (offered.includes('S')) inGame = false;  // the title: no game to lose
       showPad();
     },
     onRestart(wakeUp) { restartWake = wakeUp; },
@@ -896,14 +899,25 @@
 
   // --- practice: the game's aids (restart, undo, hint, level select), off
   // unless turned on; a change starts the game again, since the game reads
-  // it at its start. A replay has practice or not of its own.
+  // it at its start, after asking when a game is being played. A replay has
+  // practice or not of its own.
+  const ask = $('ask');
+  function togglePractice() {
+    settings.set('practice', practice ? '0' : '1');
+    location.reload();
+  }
   addControl({
     id: 'practice', label: '↶', pressed: practice,
     title: 'Practice: R restarts, U undoes, H hints, G on the title picks a level (starts again)',
     onClick() {
-      settings.set('practice', practice ? '0' : '1');
-      location.reload();
+      if (!inGame) return togglePractice();
+      ask.returnValue = '';
+      ask.showModal();
     },
+  });
+  ask.addEventListener('close', () => {
+    if (ask.returnValue === 'yes') togglePractice();
+    else canvas.focus({preventScroll: true});
   });
   if (practice) {
     $('help').insertAdjacentHTML('beforeend',

@@ -1,6 +1,6 @@
 // Practice in the page: off until its button turns it on (kept in the
-// page's storage), then the caption shows the rolls against par and the
-// hint, R, U and H work from the keyboard, the picture after an undo across
+// page's storage; in a game it asks first, since it starts the game again),
+// then the caption shows the rolls against par and the hint, R, U and H work from the keyboard, the picture after an undo across
 // level 8's trap is the headless runner's with --practice, and a touch
 // screen's keys show restart, undo and hint in play only while practice is on.
 import assert from 'node:assert/strict';
@@ -27,15 +27,25 @@ async function levelEight(page) {
   await keys(page, 'enter', 'Space');
 }
 
-test('practice is off until its button turns it on', {timeout: 120000}, async () => {
+test('practice is off until its button turns it on, asking first in a game', {timeout: 120000}, async () => {
   const page = await open(browser, server.url);
   assert.equal(await pressed(page), 'false');
   await levelEight(page);
   assert.equal(await caption(page), 'level 8, password gronfalask');
   await keys(page, 'h');
   assert.equal(await caption(page), 'level 8, password gronfalask', 'H is no key of the game');
-  // The button starts the game again, with practice.
-  await Promise.all([page.waitForNavigation(), page.click('#practice')]);
+  // In a game the button asks first, its keys the dialog's: going on keeps the game.
+  await page.click('#practice');
+  await page.waitForSelector('#ask[open]');
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Go on playing');
+  await page.keyboard.press('Escape');
+  await page.waitForSelector('#ask:not([open])');
+  await rest(page);
+  assert.equal(await caption(page), 'level 8, password gronfalask', 'the game goes on');
+  assert.equal(await pressed(page), 'false');
+  // Starting again: the game with practice.
+  await page.click('#practice');
+  await Promise.all([page.waitForNavigation(), page.click('#ask button[value="yes"]')]);
   await rest(page);
   assert.equal(await pressed(page), 'true');
   await levelEight(page);
@@ -51,7 +61,8 @@ test('practice is off until its button turns it on', {timeout: 120000}, async ()
     'key up\nidle\nkey u\nidle\nshot undone\n', {options: ['--practice']});
   assert.equal(await showsPicture(page, shots.undone), 0, 'pixels that differ');
   // Off again for the tests that follow.
-  await Promise.all([page.waitForNavigation(), page.click('#practice')]);
+  await page.click('#practice');
+  await Promise.all([page.waitForNavigation(), page.click('#ask button[value="yes"]')]);
   await rest(page);
   assert.equal(await pressed(page), 'false');
   await page.close();
