@@ -408,13 +408,13 @@
   const pad = $('pad');
   const padKeys = {
     menu: [['S', 's', 'Start the game'], ['P', 'p', 'Password'], ['I', 'i', 'Instructions'],
-           ['Q', 'q', 'Quit'], ['Esc', 'esc', 'Escape']],
+           ['Q', 'q', 'Quit'], ['Esc', 'esc', 'Esc']],
     text: [['↑', 'up', 'Up', 'repeat'], ['↓', 'down', 'Down', 'repeat'],
-           ['⇞', 'up', 'Page up', 'page'], ['⇟', 'down', 'Page down', 'page'], ['Esc', 'esc', 'Escape']],
-    play: [['Esc', 'esc', 'Escape']],
+           ['⇞', 'up', 'Page up', 'page'], ['⇟', 'down', 'Page down', 'page'], ['Esc', 'esc', 'Esc']],
+    play: [['Esc', 'esc', 'Esc']],
     none: [],
     replay: [['⏯', ' ', 'Pause or go on'], ['−', '-', 'Slower'], ['+', '+', 'Faster'],
-             ['Esc', 'esc', 'Stop the replay']],
+             ['Esc', 'esc', 'Esc: stop the replay']],
   };
   // With practice on: the aids in play, the level select on the title.
   const practiceKeys = {

@@ -1,11 +1,12 @@
 // The page for every player: an automated accessibility audit (axe-core, from
-// the lockfile) finds nothing on the game page, with the keys dialog open and
-// in high contrast too; the live region tells the game, the contrast toggle
-// changes the picture shown and the keys dialog binds keys that play.
+// the lockfile) finds nothing on the game page, with the keys dialog open, in
+// high contrast, and on a phone's title and in play with practice too; the
+// live region tells the game, the contrast toggle changes the picture shown
+// and the keys dialog binds keys that play.
 import assert from 'node:assert/strict';
 import {createRequire} from 'node:module';
 import {test} from 'node:test';
-import {keys, launch, open, rest, serve} from './driver.mjs';
+import {keys, launch, open, phone, rest, serve} from './driver.mjs';
 
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
@@ -39,6 +40,28 @@ test('axe-core finds no violation on the game page; every control reached by Tab
     assert.equal(reached[0], 'screen');
     for (const id of ['mute', 'full', 'contrast', 'keys']) assert.ok(reached.includes(id), id + ' in ' + reached);
     assert.deepEqual(reached.filter((r) => r.endsWith('(no outline)')), []);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+});
+
+test('axe-core finds nothing on a phone, on the title and in play with practice, nor in the practice button\'s question', async () => {
+  const server = await serve();
+  const browser = await launch();
+  try {
+    const page = await open(browser, server.url, phone);
+    await page.evaluate(() => localStorage.setItem('vt3-practice', '1'));
+    await page.reload();
+    await rest(page);
+    assert.deepEqual(await violations(page), [], 'on the title');
+    await page.tap('#pad [data-key="s"]');
+    await rest(page);
+    assert.deepEqual(await page.$$eval('#pad button', (bs) => bs.map((b) => b.dataset.key)), ['esc', 'r', 'u', 'h']);
+    assert.deepEqual(await violations(page), [], 'in play');
+    await page.tap('#practice');
+    await page.waitForSelector('#ask[open]');
+    assert.deepEqual(await violations(page), [], 'asked whether to start again');
   } finally {
     await browser.close();
     await server.close();
