@@ -151,6 +151,10 @@ KeySettings keySettingsOf(const Options& options, const fs::path& userDir) {
             badUsage("--bind " + binding + ": " + e.what());
         }
     }
+    if (options.practice) {
+        const std::string taken = aidKeysTaken(settings);
+        if (!taken.empty()) std::cerr << "vt3: the practice aids: " << taken << std::endl;
+    }
     return settings;
 }
 

@@ -19,6 +19,7 @@
 #include "player_host.h"
 #include "port/narrator.h"
 #include "port/speaking_host.h"
+#include "port/words.h"
 #include "run/temporary_dir.h"
 #include "run_vt3.h"
 
@@ -213,4 +214,43 @@ TEST(KeySettings, TheDesktopSurvivesADamagedFile) {
 }
 
 }  // namespace
+// The practice aids are actions too: bound elsewhere on the command line,
+// their own keys do nothing in play; a binding that takes an aid's own key
+// while practice is on is said once.
+TEST(KeySettings, ThePracticeAidsAreBoundLikeEveryAction) {
+    const Vt3Run bound =
+        runVt3("--practice --bind restart=x --bind undo=y --bind hint=q",
+               "idle\nkey s\nidle\nstate\nkey down\nrun 3\nkey u\nidle\nstate\nkey y\nidle\n"
+               "state\nkey h\nidle\ncaption\nkey q\nidle\ncaption\nkey down\nrun 3\nkey r\n"
+               "idle\nstate\nkey x\nidle\nstate\n");
+    ASSERT_EQ(bound.status, 0) << bound.out;
+    const std::string atStart = "level=1 theme=1 lives=5 speed=300 ball=3,4 start=3,4";
+    const std::string below = "level=1 theme=1 lives=5 speed=300 ball=3,17 start=3,4";
+    std::vector<std::string> states, captions;
+    for (const std::string& line : piecesOf(bound.out)) {
+        if (line.rfind("level=", 0) == 0) states.push_back(line.substr(0, line.find(" mode=")));
+        if (line.rfind("caption ", 0) == 0) captions.push_back(line);
+    }
+    // u does not undo, y does; r does not restart, x does.
+    EXPECT_EQ(states, (std::vector<std::string>{atStart, below, atStart, below, atStart}))
+        << bound.out;
+    ASSERT_EQ(captions.size(), 2u) << bound.out;
+    EXPECT_EQ(captions[0].find("hint"), std::string::npos) << "h shows no hint";
+    EXPECT_NE(captions[1].find("hint: ↓ down"), std::string::npos) << captions[1];
+
+    const std::string warning =
+        "vt3: the practice aids: u is up's now, not undo's; h is left's now, not hint's (the "
+        "aids' keys: restart = r, undo = backspace, hint = none)\n";
+    const Vt3Run taken = runVt3("--practice --bind up=u --bind left=h", "idle\n");
+    EXPECT_EQ(taken.status, 0) << taken.out;
+    const std::size_t at = taken.out.find(warning);
+    EXPECT_NE(at, std::string::npos) << taken.out;
+    EXPECT_EQ(taken.out.find("practice aids", at + warning.size()), std::string::npos)
+        << "said once";
+    for (const char* options : {"--bind up=u --bind left=h", "--practice --bind undo=u,y"}) {
+        const Vt3Run quiet = runVt3(options, "idle\n");
+        EXPECT_EQ(quiet.out.find("practice aids"), std::string::npos) << options << quiet.out;
+    }
+}
+
 }  // namespace vt3::test

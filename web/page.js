@@ -957,6 +957,8 @@
     ['read-row', 'Inspector: read the row', 'o'], ['read-column', 'Inspector: read the column', 'c'],
     ['ball', 'Inspector: the ball', 'b'], ['status', 'Inspector: level and lives', 's'],
     ['inspector-help', 'Inspector: name these keys', '?'],
+    ['restart', 'Practice: restart the level', 'r'], ['undo', 'Practice: undo a roll', 'u backspace'],
+    ['hint', 'Practice: a hint', 'h'],
   ];
   const keyNamesKnown = new Set(['up', 'down', 'left', 'right', 'home', 'end', 'pgup', 'pgdn', 'ins',
     'del', 'f1', 'f2', 'f3', 'f4', 'f5', 'f6', 'f7', 'f8', 'f9', 'f10', 'esc', 'enter', 'backspace',

@@ -14,7 +14,7 @@ namespace {
 struct ActionInfo {
     KeyAction action;
     const char* name;
-    const char* defaultKey;  // by name
+    const char* defaultKeys;  // by name, blanks between; the first stands for the action
 };
 
 const ActionInfo actions[keyActionCount] = {
@@ -35,7 +35,18 @@ const ActionInfo actions[keyActionCount] = {
     {KeyAction::Fullscreen, "fullscreen", ""},
     {KeyAction::Mute, "mute", ""},
     {KeyAction::Screenshot, "screenshot", ""},
+    {KeyAction::Restart, "restart", "r"},
+    {KeyAction::Undo, "undo", "u backspace"},
+    {KeyAction::Hint, "hint", "h"},
 };
+
+// The key strings of an action's default keys.
+std::vector<std::string> defaultKeysOf(const ActionInfo& a) {
+    std::vector<std::string> keys;
+    for (const std::string& name : wordsOf(a.defaultKeys))
+        keys.push_back(KeySettings::keyOfName(name));
+    return keys;
+}
 
 const ActionInfo& infoOf(KeyAction action) { return actions[std::size_t(action)]; }
 
@@ -50,6 +61,10 @@ constexpr std::size_t maxFileBytes = 64 * 1024;
 }  // namespace
 
 const char* keyActionName(KeyAction action) { return infoOf(action).name; }
+
+bool isPracticeAid(KeyAction action) {
+    return action == KeyAction::Restart || action == KeyAction::Undo || action == KeyAction::Hint;
+}
 
 std::optional<KeyAction> keyActionNamed(const std::string& name) {
     for (const ActionInfo& a : actions)
@@ -97,9 +112,7 @@ std::string KeySettings::padKeyOf(PadButton button) {
 }
 
 KeySettings::KeySettings() {
-    for (const ActionInfo& a : actions) {
-        if (*a.defaultKey) keys_[std::size_t(a.action)] = {keyOfName(a.defaultKey)};
-    }
+    for (const ActionInfo& a : actions) keys_[std::size_t(a.action)] = defaultKeysOf(a);
 }
 
 void KeySettings::bind(KeyAction action, const std::vector<std::string>& keyNames) {
@@ -212,6 +225,36 @@ std::optional<KeyAction> KeySettings::actionOf(const std::string& key) const {
     return std::nullopt;
 }
 
+std::string aidKeysTaken(const KeySettings& settings) {
+    std::string words;
+    for (const ActionInfo& a : actions) {
+        if (!isPracticeAid(a.action)) continue;
+        for (const std::string& key : defaultKeysOf(a)) {
+            const std::optional<KeyAction> now = settings.actionOf(key);
+            if (!now || *now == a.action) continue;
+            if (!words.empty()) words += "; ";
+            words.append(KeySettings::nameOfKey(key))
+                .append(" is ")
+                .append(keyActionName(*now))
+                .append("'s now, not ")
+                .append(a.name)
+                .append("'s");
+        }
+    }
+    if (words.empty()) return words;
+    words += " (the aids' keys:";
+    for (const ActionInfo& a : actions) {
+        if (!isPracticeAid(a.action)) continue;
+        words.append(" ").append(a.name).append(" =");
+        const auto& keys = settings.keysOf(a.action);
+        if (keys.empty()) words += " none";
+        for (const std::string& key : keys) words.append(" ").append(KeySettings::nameOfKey(key));
+        words += a.action == KeyAction::Hint ? "" : ",";
+    }
+    words += ")";
+    return words;
+}
+
 std::string inspectorHelpWords(const KeySettings& settings) {
     static const std::pair<KeyAction, const char*> order[] = {
         {KeyAction::CursorUp, "cursor up"},
@@ -243,13 +286,19 @@ std::string inspectorHelpWords(const KeySettings& settings) {
 std::string KeyTranslator::translate(const std::string& key) const {
     const bool character = key.size() == 1 && key[0] >= ' ';
     if (character && !inPlay_) return key;
-    if (const std::optional<KeyAction> action = settings_.actionOf(key))
-        return KeySettings::keyOfName(infoOf(*action).defaultKey);
+    if (const std::optional<KeyAction> action = settings_.actionOf(key)) {
+        // One of the action's own keys stays itself (Backspace undoes as U does).
+        const std::vector<std::string> own = defaultKeysOf(infoOf(*action));
+        if (std::find(own.begin(), own.end(), key) != own.end()) return key;
+        return own.empty() ? std::string() : own.front();
+    }
     if (!key.empty() && key[0] == '\x01') return {};  // a button bound to nothing
     // A default key taken from its action does nothing in play.
     if (inPlay_) {
-        for (const ActionInfo& a : actions)
-            if (KeySettings::keyOfName(a.defaultKey) == key) return {};
+        for (const ActionInfo& a : actions) {
+            const std::vector<std::string> own = defaultKeysOf(a);
+            if (std::find(own.begin(), own.end(), key) != own.end()) return {};
+        }
     }
     return key;
 }

@@ -49,8 +49,16 @@ enum class KeyAction {
     Fullscreen,
     Mute,
     Screenshot,
+    // The practice aids (with --practice): restart the level, undo a roll,
+    // show a hint.
+    Restart,
+    Undo,
+    Hint,
 };
-constexpr int keyActionCount = 17;
+constexpr int keyActionCount = 20;
+
+// True for the practice aids' actions.
+bool isPracticeAid(KeyAction action);
 
 // The action's name in the file ("up", "cursor-up", ...).
 const char* keyActionName(KeyAction action);
@@ -99,6 +107,10 @@ public:
 private:
     std::array<std::vector<std::string>, keyActionCount> keys_;
 };
+
+// With practice on: which of the aids' own keys the settings give to other
+// actions ("u is up's now, not undo's (the aids' keys: ...)"), or "".
+std::string aidKeysTaken(const KeySettings& settings);
 
 // The narrator's help line for the inspector's keys under these settings.
 std::string inspectorHelpWords(const KeySettings& settings);
