@@ -426,7 +426,9 @@
   let offered = '';     // the letters the screen offers as a menu's keys
   let burst = null;     // a page of one key, handed over one at a time
   function showPad() {
-    const which = !frames || failed ? 'none' : replayWatched ? 'replay' : textMode ? 'text'
+    // No keys act before the game shows, after it ended, or in a verify.
+    const which = !frames || failed || !running || (replay && replay.verify) ? 'none'
+      : replayWatched ? 'replay' : textMode ? 'text'
       : !typingNow && offered ? 'menu' : 'play';
     pad.classList.toggle('shown', root.classList.contains('touch'));
     // The aids act in play only: while a level is on screen (its caption).
@@ -705,7 +707,7 @@
     showReplay();
   }
   function showReplay() {
-    if (!replay || replay.verify) return;
+    if (!replay || replay.verify || failed) return;
     const name = 'Replay ' + replay.name;
     let text;
     if (replayHow.startsWith('paused')) text = name + ': ' + replayHow + '. Space goes on, Esc stops.';
@@ -735,6 +737,7 @@
     burst = null;
     replayWatched = false;
     lastEnd = {status, message: message || ''};
+    showPad();
     $('ended-text').textContent = message ||
       (status === 0 ? 'The game has ended.' : 'The game stopped with an error.');
     againButton.textContent = 'Start again';
@@ -902,11 +905,12 @@
   // it at its start, after asking when a game is being played. A replay has
   // practice or not of its own.
   const ask = $('ask');
+  if (replay) $('help').hidden = true;  // the game's keys do nothing in a replay
   function togglePractice() {
     settings.set('practice', practice ? '0' : '1');
     location.reload();
   }
-  addControl({
+  if (!replay) addControl({
     id: 'practice', label: '↶', pressed: practice,
     title: 'Practice: R restarts, U undoes, H hints, G on the title picks a level (starts again)',
     onClick() {

@@ -41,6 +41,7 @@ for (const c of cases) {
       await page.goto(server.url + (c.query || ''));
       await page.waitForSelector('#ended.shown', {timeout: 20000});
       assert.match(await page.$eval('#ended-text', (e) => e.textContent), c.says);
+      assert.equal(await page.$eval('#replay-line', (e) => e.textContent), '', 'no replay said to play');
       const shown = await page.$$eval('#ended button', (bs) => bs.filter((b) => !b.hidden).map((b) => '#' + b.id));
       assert.deepEqual(shown, c.button ? [c.button] : [], 'what the player can do');
       if (c.button) {

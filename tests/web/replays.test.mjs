@@ -1,14 +1,15 @@
 // The replays recorded in the window (tests/replays), verified in the page:
 // each is played there in no time and must end where it was recorded. A
 // replay with one key changed is found to differ, a damaged one is refused
-// with its line, and a watched replay is stopped with Esc. While a level is
+// with its line, and a watched replay is stopped with Esc; a replay shows
+// none of the controls that do nothing there. While a level is
 // played, the caption under the screen names it and its password.
 import assert from 'node:assert/strict';
 import {readdirSync, readFileSync} from 'node:fs';
 import {execFileSync} from 'node:child_process';
 import {join} from 'node:path';
 import {after, before, test} from 'node:test';
-import {binaries, desktop, keys, launch, level1Password, open, rest, serve, top} from './driver.mjs';
+import {binaries, desktop, keys, launch, level1Password, open, phone, rest, serve, top} from './driver.mjs';
 
 const folder = join(top, 'tests/replays');
 const recorded = readdirSync(folder).filter((name) => name.endsWith('.vt3replay')).sort();
@@ -127,6 +128,23 @@ test('a watched replay says it is one, paused, and how it ended; it invites the 
   await page.keyboard.press('x');
   await page.waitForFunction(() => vt3.lastEnd);
   assert.equal(await page.$eval('#ended-text', (e) => e.textContent), 'The replay has ended.');
+  await page.close();
+});
+
+test('a replay shows only what acts there: no keyboard help or practice, and no keys once a verify ended', async () => {
+  const visible = (page, selector) => page.$$eval(selector, (es) => es.filter((e) => e.checkVisibility()).map((e) => e.id));
+  let page = await browser.newPage();
+  await page.setViewport(desktop);
+  await page.goto(server.url + '?replay=replays/trap-password-game-over.vt3replay');
+  await page.waitForFunction(() => window.vt3 && vt3.frames > 0, {timeout: 20000});
+  assert.deepEqual(await visible(page, '#help, #practice, #mute'), ['mute'], 'while watched');
+  await page.close();
+  // On a touch screen, where the game's keys are buttons.
+  page = await browser.newPage();
+  await page.setViewport(phone);
+  await page.goto(server.url + '?replay=replays/trap-password-game-over.vt3replay&verify');
+  await page.waitForFunction(() => window.vt3 && vt3.lastEnd, {timeout: 120000, polling: 100});
+  assert.deepEqual(await page.$$eval('#pad button', (bs) => bs.map((b) => b.dataset.key)), [], 'after a verify');
   await page.close();
 });
 
