@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -239,6 +240,19 @@ int runDesktop(const Options& options) {
         script = &scriptFile;
     }
 
+    // The caption, and the name the narrator tells the level by: a shared
+    // level's title (or "a shared level"), else the game's level.
+    std::function<std::string()> caption = playCaption;
+    if (shared) {
+        const std::string& title = shared->level.title;
+        const std::string name =
+            title.empty() ? std::string("a shared level") : "\"" + title + "\"";
+        caption = [name] { return name; };
+    }
+    const auto nameTheLevel = [&](PortHost& port) {
+        if (shared && port.narrator) port.narrator->setLevelName(caption());
+    };
+
     std::unique_ptr<TemporaryDir> scratchHome;
     RunSetup setup{dataDir, options.levels, userDirOf(options, scratchHome)};
     setup.practice = options.practice;
@@ -248,8 +262,9 @@ int runDesktop(const Options& options) {
         HeadlessHost scriptHost(
             *script, std::cout, options.clock,
             ScriptPrinters{[] { return stateText(game, Pc::current().display()); },
-                           [] { return boardText(game.board); }, playCaption});
+                           [] { return boardText(game.board); }, caption});
         PortHost port(scriptHost, options, keySettingsOf(options, setup.userDir));
+        nameTheLevel(port);
         Host& host = port.host();
         // A script does not wait for a key after a run-time error.
         setup.keyAfterError = false;
@@ -262,7 +277,7 @@ int runDesktop(const Options& options) {
     SdlOptions sdlOptions;
     sdlOptions.fullscreen = options.fullscreen;
     sdlOptions.screenshotDir = setup.userDir;
-    sdlOptions.caption = playCaption;
+    sdlOptions.caption = caption;
     // A watched replay keeps X and the shoulders for its pace.
     sdlOptions.practice = options.practice && !options.replay;
     // A controller's buttons bound in the key settings (a watched replay
@@ -275,12 +290,6 @@ int runDesktop(const Options& options) {
         sdlOptions.padKey = [&keySettings](PadButton button) {
             const std::string key = KeySettings::padKeyOf(button);
             return keySettings.actionOf(key) ? key : std::string();
-        };
-    }
-    if (shared) {
-        const std::string& title = shared->level.title;
-        sdlOptions.caption = [title] {
-            return title.empty() ? std::string("a shared level") : "\"" + title + "\"";
         };
     }
     sdlOptions.volume = options.volume / 100.0;
@@ -310,6 +319,7 @@ int runDesktop(const Options& options) {
     }
     setup.keyAfterError = true;
     PortHost port(*window, options, keySettings);
+    nameTheLevel(port);
     Host& host = port.host();
     if (options.record) return recordRun(host, "window", setup, *options.record).status;
     if (shared) return shared->play(host, setup);

@@ -159,6 +159,7 @@ int main(int argc, char** argv) {
         KeyHost keys(*host, translator, newerKeys);
         SpeakingHost speaking(keys, narrator, SpeakingHost::defaultKeys());
         narrator.setInspectorHelp(inspectorHelpWords(translator.settings()));
+        narrator.setLevelName(shared ? title : std::string());
         RunSetup setup{dataDir, std::nullopt, "/user", true};
         setup.practice = practice;
         if (shared) {

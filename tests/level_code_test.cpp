@@ -302,6 +302,36 @@ TEST(LevelCode, TheGamePlaysASharedLevelAloneAndSaysHowItEnded) {
     }
 }
 
+TEST(LevelCode, ASharedLevelIsCaptionedAndToldByItsTitle) {
+    CodedLevel seven = shippedLevel(7);
+    seven.title = "Corner shot";
+    CodedLevel untitled = shippedLevel(7);
+    untitled.title.clear();
+    const struct {
+        std::string code;
+        std::string caption, told;
+    } cases[] = {
+        {encodeLevel(seven), "\"Corner shot\"", "\"Corner shot\""},
+        {encodeLevel(untitled), "a shared level", "A shared level"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        const Vt3Run run = runVt3("--speak --level '" + c.code + "'",
+                                  "idle\ncaption\nkey s\nkey up left up right down left right\n"
+                                  "idle\n");
+        EXPECT_EQ(run.status, 0) << run.out;
+        for (const std::string& line : {
+                 "caption " + c.caption + "\n",
+                 c.told + ", 5 lives. The ball is at ",
+                 c.told + ", 5 lives.\n",
+                 ": " + c.caption + " done.\n",
+             }) {
+            EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+        }
+        EXPECT_EQ(run.out.find("evel 1"), std::string::npos) << run.out;
+    }
+}
+
 TEST(LevelCode, TheGameRefusesACodeItCannotPlay) {
     const std::string code = encodeLevel(shippedLevel(7));
     const struct {

@@ -153,6 +153,11 @@ std::string Narrator::lineOf(bool row) const {
     return words + ".";
 }
 
+std::string Narrator::levelWords() const {
+    if (!levelName_.empty()) return levelName_;
+    return "level " + std::to_string(int(wholeNumber(game.level)));
+}
+
 void Narrator::levelStarted() {
     inPlay_ = true;
     trapPending_ = false;
@@ -160,8 +165,7 @@ void Narrator::levelStarted() {
     cursor_ = before_ = ball();
     spoken_.clear();
     if (const Practice* practice = Practice::active()) putBacksTold_ = practice->putBacks();
-    say_("Level " + std::to_string(int(wholeNumber(game.level))) + ", " + livesWords() + ". " +
-         ballAndNeighbours());
+    say_(capitalised(levelWords()) + ", " + livesWords() + ". " + ballAndNeighbours());
 }
 
 // The ball may have been put elsewhere since the last move (a practice
@@ -175,8 +179,8 @@ void Narrator::rolled(Direction d, MoveOutcome outcome) {
     const std::string way = directionWord(d);
     switch (outcome) {
         case ReachedGoal:
-            say_("Rolled " + way + " into the goal at " + place(to) + ": level " +
-                 std::to_string(int(wholeNumber(game.level))) + " done.");
+            say_("Rolled " + way + " into the goal at " + place(to) + ": " + levelWords() +
+                 " done.");
             return;
         case FellInTrap:
             if (!sprung(to)) sprungTraps_.push_back(to);
@@ -285,8 +289,8 @@ void Narrator::inspect(Inspect what) {
             break;
         case Inspect::Status: {
             const int level = int(wholeNumber(game.level));
-            std::string words = "Level " + std::to_string(level) + ", " + livesWords() + ".";
-            if (level >= 2 && level <= lastLevel)
+            std::string words = capitalised(levelWords()) + ", " + livesWords() + ".";
+            if (levelName_.empty() && level >= 2 && level <= lastLevel)
                 words += " Password: " + game.passwordTable[std::size_t(level)] + ".";
             say_(words);
             break;

@@ -49,6 +49,9 @@ public:
     // The help line that names the inspector's keys, set by whoever binds
     // them (the words of Inspect::Help).
     void setInspectorHelp(std::string help) { inspectorHelp_ = std::move(help); }
+    // The name the level on the board is told by, as the caption gives it
+    // (a shared level's title in quotes); "" for "level N".
+    void setLevelName(std::string name) { levelName_ = std::move(name); }
 
     // PlayWatcher
     void levelStarted() override;
@@ -79,6 +82,8 @@ private:
 
     Say say_;
     std::string inspectorHelp_;
+    std::string levelName_;
+    std::string levelWords() const;  // "level 8", or the level's name
     bool inPlay_ = false;
     bool trapPending_ = false;
     bool hintTold_ = false;
