@@ -359,6 +359,20 @@
     resetTyping();
   });
 
+  // In play a touch acts as the action it stands for: a swipe up is the key
+  // the player's key settings bind to "up" (the game takes an action's old
+  // key for nothing once another key has it). Off the board keys are the
+  // game's own.
+  const touchActions = {up: 'up', down: 'down', left: 'left', right: 'right', esc: 'back',
+                        r: 'restart', u: 'undo', h: 'hint'};
+  function pressTouch(name) {
+    const action = touchActions[name];
+    const bound = action && captionLine.textContent && !replay &&
+      new RegExp('^\\s*' + action + '\\s*=(.*)$', 'm').exec(keyText);
+    const keysOf = bound ? bound[1].trim().split(/\s+/).filter(Boolean) : [];
+    press(keysOf.length && !keysOf.includes(name) ? keysOf[0] : name);
+  }
+
   // --- touch: a swipe anywhere but on a button is an arrow, a tap is Enter ------
   let touchStart = null;
   const touchTip = 'Swipe to roll the ball, tap to go on; the buttons are the game\'s keys.';
@@ -394,9 +408,9 @@
       if (typingNow) showKeyboard();
       press('enter');
     } else if (Math.abs(dx) > Math.abs(dy)) {
-      press(dx > 0 ? 'right' : 'left');
+      pressTouch(dx > 0 ? 'right' : 'left');
     } else {
-      press(dy > 0 ? 'down' : 'up');
+      pressTouch(dy > 0 ? 'down' : 'up');
     }
   }, {passive: false});
   document.addEventListener('touchcancel', () => { touchStart = null; });
@@ -452,7 +466,7 @@
           feedBurst();
         } else {
           burst = null;
-          press(name);
+          pressTouch(name);
           if (how === 'repeat') hold(b, name);
         }
       });

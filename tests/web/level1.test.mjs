@@ -37,6 +37,23 @@ test('level 1 with touch alone on a phone', async () => {
   assert.equal(await showsPicture(page, expected.password), 0, 'pixels that differ');
 });
 
+// The player's own keys change what a key does, never what a swipe does.
+test('level 1 with touch alone, the arrows bound to letters', async () => {
+  const page = await open(browser, server.url, phone);
+  await page.evaluate(() => localStorage.setItem('vt3-keys',
+    'up = w\ndown = x\nleft = a\nright = d\n'));
+  await page.reload();
+  await rest(page);
+  await page.tap('#pad [data-key="s"]');
+  await rest(page);
+  for (const move of expected.moves.slice(0, -1)) {
+    await swipe(page, move);
+    await rest(page);
+  }
+  await swipe(page, expected.moves.at(-1));
+  assert.equal(await showsPicture(page, expected.password), 0, 'pixels that differ');
+});
+
 test('a password typed on the phone\'s keyboard', async () => {
   const {shots} = headless(`idle\nkey p\nidle\ntype ${expected.word}\nkey enter\nidle\nshot level2\n`);
   const page = await open(browser, server.url, phone);
