@@ -20,6 +20,15 @@ namespace vt3 {
 
 namespace {
 
+// The time of day of a clock's count of timer ticks since midnight, HH:MM:SS.
+std::string timeOfDay(std::int64_t clock) {
+    const long long seconds = clock / PcClock::timerHz;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60,
+                  seconds % 60);
+    return text;
+}
+
 // Bytes as a quoted string: printable ASCII as it stands, the rest escaped.
 std::string quotedBytes(std::string_view bytes) {
     std::string out = "\"";
@@ -86,14 +95,10 @@ std::string replayText(const Replay& replay) {
     text += "program " + replay.program + "\n";
     text += "host " + replay.host + "\n";
     if (replay.practice) text += "practice yes\n";
-    {
-        const long long seconds = replay.clock / PcClock::timerHz;
-        char when[96];
-        std::snprintf(when, sizeof when, "# started at %02lld:%02lld:%02lld\nclock %lld\n",
-                      seconds / 3600, seconds / 60 % 60, seconds % 60,
-                      static_cast<long long>(replay.clock));
-        text += when;
-    }
+    // Piece by piece: GCC 12 warns wrongly about "literal" + std::string.
+    text += "# started at ";
+    text += timeOfDay(replay.clock);
+    text += "\nclock " + std::to_string(static_cast<long long>(replay.clock)) + "\n";
     for (const ReplayFile& f : replay.files) {
         switch (f.kind) {
             case ReplayFile::Kind::Data: text += "data " + f.name + " " + f.digest + "\n"; break;
@@ -335,12 +340,9 @@ std::string replayProofText(const Replay& replay, const std::filesystem::path& d
     }
     if (!ownFiles.empty())
         text += "proved: played on levels and pictures of the replay's own:" + ownFiles + "\n";
-    const long long seconds = replay.clock / PcClock::timerHz;
-    char start[96];
-    std::snprintf(start, sizeof start, "proved: started at %02lld:%02lld:%02lld (clock %lld)\n",
-                  seconds / 3600, seconds / 60 % 60, seconds % 60,
-                  static_cast<long long>(replay.clock));
-    text += start;
+    text += "proved: started at ";
+    text += timeOfDay(replay.clock);
+    text += " (clock " + std::to_string(static_cast<long long>(replay.clock)) + ")\n";
     text += "not proved: host " + replay.host + " and program " + replay.program +
             " are what the file says\n";
     return text;
