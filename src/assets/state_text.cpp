@@ -1,6 +1,7 @@
 // The game's state as text.
 #include "assets/state_text.h"
 
+#include "assets/level.h"
 #include "pc/numbers.h"
 
 namespace vt3 {
@@ -14,12 +15,11 @@ std::string stateText(const GameState& state, const Display& display) {
 }
 
 std::string boardText(const Board& board) {
-    static const char codes[] = "0123456789abc";
     std::string text;
     for (int row = 0; row < Board::rows; ++row) {
         for (int column = 0; column < Board::columns; ++column) {
             const int code = board.at(column, row);
-            text += code >= 0 && code <= 12 ? codes[code] : '?';
+            text += code >= 0 && code <= 12 ? tileCharacters[code] : '?';
         }
         text += '\n';
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "assets/level.h"
 #include "port/decimal.h"
 
 namespace vt3::port {
@@ -496,12 +497,11 @@ std::optional<LevelCode> readCode(std::string_view code, std::string& why) {
 }
 
 std::string levelFileText(const CodedLevel& level) {
-    static const char codes[] = "0123456789abc";
     std::string text;
     for (int row = 0; row < CodedLevel::rows; ++row) {
         for (int column = 0; column < CodedLevel::columns; ++column) {
             const int cell = level.at(column, row);
-            text += cell < CodedLevel::cellKinds ? codes[cell] : '0';
+            text += cell < CodedLevel::cellKinds ? tileCharacters[cell] : '0';
         }
         text += "\r\n";
     }

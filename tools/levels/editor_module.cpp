@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/level.h"
 #include "level_check.h"
 #include "pc/palette.h"
 #include "port/board_check.h"
@@ -21,8 +22,6 @@ using namespace vt3;
 using namespace vt3::levels;
 
 namespace {
-
-constexpr char cellCodes[] = "0123456789abc";
 
 std::string jsonText(const std::string& text) {
     std::string out = "\"";
@@ -58,16 +57,16 @@ bool readCells(const char* text, port::CodedLevel& level) {
     const std::string cells = text ? text : "";
     if (cells.size() != level.cells.size()) return false;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        const char* at = std::strchr(cellCodes, cells[i]);
+        const char* at = std::strchr(tileCharacters, cells[i]);
         if (!at || !*at) return false;
-        level.cells[i] = std::uint8_t(at - cellCodes);
+        level.cells[i] = std::uint8_t(at - tileCharacters);
     }
     return true;
 }
 
 std::string cellsText(const port::CodedLevel& level) {
     std::string text;
-    for (const std::uint8_t c : level.cells) text += cellCodes[c < 13 ? c : 0];
+    for (const std::uint8_t c : level.cells) text += tileCharacters[c < 13 ? c : 0];
     return text;
 }
 
@@ -75,7 +74,7 @@ std::string cellsText(const Board& board) {
     std::string text;
     for (int row = 0; row < Board::rows; ++row) {
         for (int column = 0; column < Board::columns; ++column)
-            text += cellCodes[board.at(column, row)];
+            text += tileCharacters[board.at(column, row)];
     }
     return text;
 }
