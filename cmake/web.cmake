@@ -3,9 +3,12 @@
 # for the audio thread. scripts/web puts them beside the page from web/.
 
 # The game is a download: compiled and linked for size (the square wave
-# below is smaller as it is).
+# below is smaller as it is), optimised across all its files at the link, and
+# without run-time type names (nothing asks a type its name; exceptions keep
+# what they need to be caught by type).
+set(VT3_WEB_COMPILE_OPTIONS -Oz -flto -fno-rtti)
 foreach(library vt3pc vt3host vt3replay vt3game vt3port vt3run)
-  target_compile_options(${library} PRIVATE -Oz)
+  target_compile_options(${library} PRIVATE ${VT3_WEB_COMPILE_OPTIONS})
 endforeach()
 
 # The game's blocking waits become sleeps that return to the browser
@@ -17,14 +20,11 @@ string(REPLACE ";" "," VT3_WEB_IMPORT_LIST "${VT3_WEB_IMPORTS}")
 
 file(GLOB VT3_WEB_SOURCES CONFIGURE_DEPENDS src/host/web/*.cpp)
 list(REMOVE_ITEM VT3_WEB_SOURCES ${CMAKE_SOURCE_DIR}/src/host/web/wave_module.cpp)
-add_library(vt3page OBJECT src/page_main.cpp ${VT3_WEB_SOURCES})
-target_compile_definitions(vt3page PRIVATE VT3_VERSION="${PROJECT_VERSION}" VT3_HAVE_WEB=1)
-target_link_libraries(vt3page PUBLIC vt3run vt3port)
-target_compile_options(vt3page PRIVATE -Oz)
 set(VT3_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/src/host/web/web_host.js)
 # The smaller of emscripten's allocators: the game allocates little and seldom.
 set(VT3_PAGE_LINK_OPTIONS
   -Oz
+  -flto
   -sMALLOC=emmalloc
   -fexceptions
   -sALLOW_MEMORY_GROWTH
@@ -33,33 +33,48 @@ set(VT3_PAGE_LINK_OPTIONS
   -sINCOMING_MODULE_JS_API=[arguments,preRun,print,printErr,canvas,locateFile,onAbort,instantiateWasm]
   --js-library ${VT3_WEB_LIBRARY})
 
+# One of the page's programs, NAME.js and NAME.wasm, from src/page_main.cpp:
+# with WATCH 1 it also watches and checks replays (the page loads it only for
+# an address with ?replay=), with 0 it is the game alone, which every other
+# visit downloads.
+#
 # Asyncify instruments only the functions that can be on the stack when the
 # game sleeps: a first link of the same program without Asyncify, with its
-# function names, tells which (cmake/asyncify_only.py); the page's program is
-# linked again with that list.
-add_executable(vt3-unslept $<TARGET_OBJECTS:vt3page>)
-target_link_libraries(vt3-unslept PRIVATE vt3page)
-target_link_options(vt3-unslept PRIVATE ${VT3_PAGE_LINK_OPTIONS} --profiling-funcs)
-set_property(TARGET vt3-unslept APPEND PROPERTY LINK_DEPENDS ${VT3_WEB_LIBRARY})
-set(VT3_ASYNCIFY_ONLY ${CMAKE_BINARY_DIR}/asyncify-only.txt)
-add_custom_command(
-  OUTPUT ${VT3_ASYNCIFY_ONLY}
-  COMMAND python3 ${CMAKE_SOURCE_DIR}/cmake/asyncify_only.py
-          $<TARGET_FILE_DIR:vt3-unslept>/vt3-unslept.wasm ${VT3_WEB_IMPORTS} > ${VT3_ASYNCIFY_ONLY}
-  DEPENDS vt3-unslept ${CMAKE_SOURCE_DIR}/cmake/asyncify_only.py
-  COMMENT "Finding the functions that can sleep"
-  VERBATIM)
-add_custom_target(vt3-asyncify-only DEPENDS ${VT3_ASYNCIFY_ONLY})
+# function names, tells which (cmake/asyncify_only.py); the program is linked
+# again with that list.
+function(vt3_page_program name watch)
+  add_library(${name}-objects OBJECT src/page_main.cpp ${VT3_WEB_SOURCES})
+  target_compile_definitions(${name}-objects PRIVATE VT3_VERSION="${PROJECT_VERSION}"
+                             VT3_HAVE_WEB=1 VT3_PAGE_WATCHES_REPLAYS=${watch})
+  target_link_libraries(${name}-objects PUBLIC vt3run vt3port)
+  target_compile_options(${name}-objects PRIVATE ${VT3_WEB_COMPILE_OPTIONS})
 
-add_executable(vt3 $<TARGET_OBJECTS:vt3page>)
-target_link_libraries(vt3 PRIVATE vt3page)
-add_dependencies(vt3 vt3-asyncify-only)
-target_link_options(vt3 PRIVATE ${VT3_PAGE_LINK_OPTIONS}
-  -sASYNCIFY
-  "-sASYNCIFY_IMPORTS=[${VT3_WEB_IMPORT_LIST}]"
-  -sASYNCIFY_ONLY=@${VT3_ASYNCIFY_ONLY}
-  -sASYNCIFY_STACK_SIZE=65536)
-set_property(TARGET vt3 APPEND PROPERTY LINK_DEPENDS ${VT3_WEB_LIBRARY} ${VT3_ASYNCIFY_ONLY})
+  add_executable(${name}-unslept $<TARGET_OBJECTS:${name}-objects>)
+  target_link_libraries(${name}-unslept PRIVATE ${name}-objects)
+  target_link_options(${name}-unslept PRIVATE ${VT3_PAGE_LINK_OPTIONS} --profiling-funcs)
+  set_property(TARGET ${name}-unslept APPEND PROPERTY LINK_DEPENDS ${VT3_WEB_LIBRARY})
+  set(only ${CMAKE_BINARY_DIR}/${name}-asyncify-only.txt)
+  add_custom_command(
+    OUTPUT ${only}
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/cmake/asyncify_only.py
+            $<TARGET_FILE_DIR:${name}-unslept>/${name}-unslept.wasm ${VT3_WEB_IMPORTS} > ${only}
+    DEPENDS ${name}-unslept ${CMAKE_SOURCE_DIR}/cmake/asyncify_only.py
+    COMMENT "Finding the functions of ${name} that can sleep"
+    VERBATIM)
+  add_custom_target(${name}-asyncify-only DEPENDS ${only})
+
+  add_executable(${name} $<TARGET_OBJECTS:${name}-objects>)
+  target_link_libraries(${name} PRIVATE ${name}-objects)
+  add_dependencies(${name} ${name}-asyncify-only)
+  target_link_options(${name} PRIVATE ${VT3_PAGE_LINK_OPTIONS}
+    -sASYNCIFY
+    "-sASYNCIFY_IMPORTS=[${VT3_WEB_IMPORT_LIST}]"
+    -sASYNCIFY_ONLY=@${only}
+    -sASYNCIFY_STACK_SIZE=65536)
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${VT3_WEB_LIBRARY} ${only})
+endfunction()
+vt3_page_program(vt3 0)
+vt3_page_program(vt3-watch 1)
 
 # The square wave for the AudioWorklet: no runtime, no imports, a few exports.
 add_executable(vt3-wave src/host/web/wave_module.cpp src/host/square_wave.cpp)
@@ -79,9 +94,10 @@ set(VT3_EDITOR_EXPORTS vt3e_check vt3e_render vt3e_read_file vt3e_file_text vt3e
     vt3e_encode_pack vt3e_decode malloc free)
 list(TRANSFORM VT3_EDITOR_EXPORTS PREPEND "_")
 string(REPLACE ";" "," VT3_EDITOR_EXPORT_LIST "${VT3_EDITOR_EXPORTS}")
-target_compile_options(vt3-editor PRIVATE -Oz)
+target_compile_options(vt3-editor PRIVATE ${VT3_WEB_COMPILE_OPTIONS})
 target_link_options(vt3-editor PRIVATE
   -Oz
+  -flto
   -fexceptions
   -sMODULARIZE -sEXPORT_NAME=Vt3LevelTool
   -sALLOW_MEMORY_GROWTH

@@ -129,9 +129,13 @@
     }, lost(name));
   }
   const dataPack = download('data.pak').then((r) => r.arrayBuffer().catch(lost('data.pak')));
+  // The game's program; a replay comes with a program of its own, the game
+  // and the replays together, so that the game alone stays the smaller
+  // download every other visit makes.
+  const program = new URLSearchParams(location.search).has('replay') ? 'vt3-watch' : 'vt3';
   // The game's code, counted as it comes for the loading bar (and compiled
   // as it comes, see instantiateWasm).
-  const gameCode = download('vt3.wasm').then((r) => {
+  const gameCode = download(program + '.wasm').then((r) => {
     const bar = $('loading-bar');
     const total = r.headers.get('Content-Encoding') ? 0 : Number(r.headers.get('Content-Length')) || 0;
     if (!r.body || !total || !window.TransformStream) return r;
@@ -1088,7 +1092,7 @@
         if (e instanceof WebAssembly.CompileError || e instanceof WebAssembly.LinkError) {
           fail('The game could not be started in this browser.\n' + e, {detail: String(e)});
         } else {
-          fail(downloadFailed(e instanceof DownloadError ? e : new Error('vt3.wasm: the download broke off')),
+          fail(downloadFailed(e instanceof DownloadError ? e : new Error(program + '.wasm: the download broke off')),
                {detail: String(e)});
         }
       });
@@ -1128,9 +1132,9 @@
   };
 
   const code = document.createElement('script');
-  code.src = 'vt3.js';
+  code.src = program + '.js';
   code.async = true;
-  code.onerror = () => fail(downloadFailed(new Error('vt3.js')));
+  code.onerror = () => fail(downloadFailed(new Error(program + '.js')));
   document.body.append(code);
 
   if (window.matchMedia('(pointer: coarse)').matches) useTouch();  // a phone or a tablet

@@ -15,7 +15,9 @@ const startFiles = ['./', 'page.js', 'vt3.js', 'vt3.wasm', 'data.pak', 'speaker.
 const keptWhenFetched = ['index.html', 'manifest.webmanifest', 'icon-32.png', 'icon-192.png',
                          'icon-512.png',
                          // the level editor, and its level tool, which also reads a level link
-                         'edit.html', 'editor.js', 'link.js', 'vt3-editor.js', 'vt3-editor.wasm'];
+                         'edit.html', 'editor.js', 'link.js', 'vt3-editor.js', 'vt3-editor.wasm',
+                         // the program that watches replays
+                         'vt3-watch.js', 'vt3-watch.wasm'];
 
 self.addEventListener('install', (e) => {
   e.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(startFiles)));
