@@ -33,20 +33,21 @@ set(VT3_PAGE_LINK_OPTIONS
   -sINCOMING_MODULE_JS_API=[arguments,preRun,print,printErr,canvas,locateFile,onAbort,instantiateWasm]
   --js-library ${VT3_WEB_LIBRARY})
 
-# One of the page's programs, NAME.js and NAME.wasm, from src/page_main.cpp:
-# with WATCH 1 it also watches and checks replays (the page loads it only for
-# an address with ?replay=), with 0 it is the game alone, which every other
-# visit downloads.
+# One of the page's programs, NAME.js and NAME.wasm, from src/page_main.cpp
+# on the run module RUN: with FULL 1 it has the practice aids and watches
+# and checks replays (the page loads it only for an address with ?replay=
+# or with practice turned on), with 0 it is the game alone, the original's,
+# which every other visit downloads.
 #
 # Asyncify instruments only the functions that can be on the stack when the
 # game sleeps: a first link of the same program without Asyncify, with its
 # function names, tells which (cmake/asyncify_only.py); the program is linked
 # again with that list.
-function(vt3_page_program name watch)
+function(vt3_page_program name run full)
   add_library(${name}-objects OBJECT src/page_main.cpp ${VT3_WEB_SOURCES})
   target_compile_definitions(${name}-objects PRIVATE VT3_VERSION="${PROJECT_VERSION}"
-                             VT3_HAVE_WEB=1 VT3_PAGE_WATCHES_REPLAYS=${watch})
-  target_link_libraries(${name}-objects PUBLIC vt3run vt3port)
+                             VT3_HAVE_WEB=1 VT3_PAGE_FULL=${full})
+  target_link_libraries(${name}-objects PUBLIC ${run} vt3port)
   target_compile_options(${name}-objects PRIVATE ${VT3_WEB_COMPILE_OPTIONS})
 
   add_executable(${name}-unslept $<TARGET_OBJECTS:${name}-objects>)
@@ -73,8 +74,13 @@ function(vt3_page_program name watch)
     -sASYNCIFY_STACK_SIZE=65536)
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${VT3_WEB_LIBRARY} ${only})
 endfunction()
-vt3_page_program(vt3 0)
-vt3_page_program(vt3-watch 1)
+# The run module of the game alone: runs have no practice aids and no splits.
+add_library(vt3run-plain STATIC ${VT3_RUN_SOURCES})
+target_compile_definitions(vt3run-plain PRIVATE VT3_VERSION="${PROJECT_VERSION}" VT3_RUN_WITHOUT_AIDS=1)
+target_compile_options(vt3run-plain PRIVATE ${VT3_WEB_COMPILE_OPTIONS})
+target_link_libraries(vt3run-plain PUBLIC vt3game vt3replay vt3port)
+vt3_page_program(vt3 vt3run-plain 0)
+vt3_page_program(vt3-full vt3run 1)
 
 # The square wave for the AudioWorklet: no runtime, no imports, a few exports.
 add_executable(vt3-wave src/host/web/wave_module.cpp src/host/square_wave.cpp)

@@ -1,10 +1,11 @@
 // The page's program: the shipped data at /data (read only) under the
 // user's files at /user (kept in the browser's storage). The program ends as
 // on the PC; the page then offers to start it again, with the game's state
-// zeroed as at a start. Built with VT3_PAGE_WATCHES_REPLAYS, the program the
-// page loads for a replay, it plays a replay (--replay FILE, and --verify to
-// check it) first; the game's own program leaves replays out, as most
-// visits never watch one. A page opened with a
+// zeroed as at a start. Built with VT3_PAGE_FULL, the program the page loads
+// for a replay or for practice, it plays a replay (--replay FILE, and
+// --verify to check it) first, and has the practice aids (--practice); the
+// program of the game alone, which most visits load, leaves both out. A
+// page opened with a
 // shared level (--level-file FILE THEME TITLE: the page has read the level
 // from its link's '#' and checked it with the level tool), which then says
 // how the level ended on standard output ("level solved", "level lost",
@@ -39,7 +40,7 @@ namespace {
 
 const fs::path dataDir = "/data";
 
-#if VT3_PAGE_WATCHES_REPLAYS
+#if VT3_PAGE_FULL
 // A replay in the page (its file put there by the page): watched at its
 // pace, or with `verify` checked in virtual time. The exit status, and what
 // the page says of it.
@@ -119,7 +120,7 @@ int main(int argc, char** argv) {
             levelTitle = argv[++i];
         }
     }
-#if VT3_PAGE_WATCHES_REPLAYS
+#if VT3_PAGE_FULL
     if (replayFile) {
         std::unique_ptr<Host> host = openWebHost(playCaption);
         std::pair<int, std::string> ended;
@@ -135,11 +136,13 @@ int main(int argc, char** argv) {
 #else
     if (replayFile) {
         // The page loads the other program for a replay.
-        sayOnStandardError("vt3: this program plays no replays\n");
+        sayOnStandardError("vt3: the game's program plays no replays\n");
         waitForRestart(2, "The replay cannot be played here.");
         game = GameState{};
     }
     (void)verify;
+    if (practice) sayOnStandardError("vt3: the game's program has no practice aids\n");
+    practice = false;
 #endif
     // The page's views and keys: the contrast toggle, the live region, the
     // keys dialog (its settings taken whenever the game takes keys).

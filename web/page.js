@@ -129,10 +129,11 @@
     }, lost(name));
   }
   const dataPack = download('data.pak').then((r) => r.arrayBuffer().catch(lost('data.pak')));
-  // The game's program; a replay comes with a program of its own, the game
-  // and the replays together, so that the game alone stays the smaller
-  // download every other visit makes.
-  const program = new URLSearchParams(location.search).has('replay') ? 'vt3-watch' : 'vt3';
+  // The game's program: the game alone, the smaller download most visits
+  // make, or for a replay or with practice on the game with its practice
+  // aids and the replays.
+  const program = new URLSearchParams(location.search).has('replay') ||
+    settings.get('practice') === '1' ? 'vt3-full' : 'vt3';
   // The game's code, counted as it comes for the loading bar (and compiled
   // as it comes, see instantiateWasm).
   const gameCode = download(program + '.wasm').then((r) => {

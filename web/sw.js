@@ -16,8 +16,8 @@ const keptWhenFetched = ['index.html', 'manifest.webmanifest', 'icon-32.png', 'i
                          'icon-512.png',
                          // the level editor, and its level tool, which also reads a level link
                          'edit.html', 'editor.js', 'link.js', 'vt3-editor.js', 'vt3-editor.wasm',
-                         // the program that watches replays
-                         'vt3-watch.js', 'vt3-watch.wasm'];
+                         // the program with the practice aids and replays
+                         'vt3-full.js', 'vt3-full.wasm'];
 
 self.addEventListener('install', (e) => {
   e.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(startFiles)));

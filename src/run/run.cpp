@@ -62,12 +62,16 @@ RunResult runOn(Host& host, const RunSetup& setup, const RunHooks& hooks,
     Pc::setCurrent(&pc);
     game = GameState{};
     std::unique_ptr<Practice> practice;
+    std::unique_ptr<Splits> splits;
+#if !VT3_RUN_WITHOUT_AIDS
+    // Built without them (the page's program of the game alone), a run has
+    // no aids and no splits, and their code is not linked in.
     if (setup.practice) {
         practice = std::make_unique<Practice>(pc);
         practice->onAid(hooks.aidUsed);
     }
-    std::unique_ptr<Splits> splits;
     if (hooks.splits) splits = std::make_unique<Splits>(pc);
+#endif
     const std::function<void(const std::string&)>& messages = setup.messages;
     RunResult result;
     const auto ended = [&](RunEnd how, const std::string& message, int status) {
