@@ -73,7 +73,14 @@ function(vt3_page_program name run full)
     -sASYNCIFY_ONLY=@${only}
     -sASYNCIFY_STACK_SIZE=65536)
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${VT3_WEB_LIBRARY} ${only})
+  # Binaryen once more, over and over until nothing shrinks: the link's own
+  # pass stops sooner. The program keeps to the first version of WebAssembly.
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${VT3_WASM_OPT} -Oz --converge --mvp-features
+            $<TARGET_FILE_DIR:${name}>/${name}.wasm -o $<TARGET_FILE_DIR:${name}>/${name}.wasm
+    VERBATIM)
 endfunction()
+find_program(VT3_WASM_OPT wasm-opt REQUIRED)
 # The run module of the game alone: runs have no practice aids and no splits.
 add_library(vt3run-plain STATIC ${VT3_RUN_SOURCES})
 target_compile_definitions(vt3run-plain PRIVATE VT3_VERSION="${PROJECT_VERSION}" VT3_RUN_WITHOUT_AIDS=1)
