@@ -20,18 +20,30 @@ string(REPLACE ";" "," VT3_WEB_IMPORT_LIST "${VT3_WEB_IMPORTS}")
 
 file(GLOB VT3_WEB_SOURCES CONFIGURE_DEPENDS src/host/web/*.cpp)
 list(REMOVE_ITEM VT3_WEB_SOURCES ${CMAKE_SOURCE_DIR}/src/host/web/wave_module.cpp)
+# Emscripten finds the Closure compiler through its environment; scripts/web
+# installs the one of cmake/closure's lockfile.
+set(VT3_CLOSURE_COMPILER ${CMAKE_SOURCE_DIR}/cmake/closure/node_modules/.bin/google-closure-compiler
+    CACHE FILEPATH "The Closure compiler for the page's runtime")
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env EM_CLOSURE_COMPILER=${VT3_CLOSURE_COMPILER})
+
 set(VT3_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/src/host/web/web_host.js)
+set(VT3_WEB_FILES ${CMAKE_SOURCE_DIR}/src/host/web/web_files.js)
+set(VT3_PAGE_LINK_DEPENDS ${VT3_WEB_LIBRARY} ${VT3_WEB_FILES})
 # The smaller of emscripten's allocators: the game allocates little and seldom.
+# The runtime goes through the Closure compiler; the page reaches the game's
+# files through web_files.js, whose names it keeps.
 set(VT3_PAGE_LINK_OPTIONS
   -Oz
   -flto
+  "SHELL:--closure 1"
   -sMALLOC=emmalloc
   -fexceptions
   -sALLOW_MEMORY_GROWTH
   -sENVIRONMENT=web
-  -sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency]
+  -sEXPORTED_RUNTIME_METHODS=[addRunDependency,removeRunDependency]
   -sINCOMING_MODULE_JS_API=[arguments,preRun,print,printErr,canvas,locateFile,onAbort,instantiateWasm]
-  --js-library ${VT3_WEB_LIBRARY})
+  --js-library ${VT3_WEB_LIBRARY}
+  --post-js ${VT3_WEB_FILES})
 
 # One of the page's programs, NAME.js and NAME.wasm, from src/page_main.cpp
 # on the run module RUN: with FULL 1 it has the practice aids and watches
@@ -52,8 +64,10 @@ function(vt3_page_program name run full)
 
   add_executable(${name}-unslept $<TARGET_OBJECTS:${name}-objects>)
   target_link_libraries(${name}-unslept PRIVATE ${name}-objects)
-  target_link_options(${name}-unslept PRIVATE ${VT3_PAGE_LINK_OPTIONS} --profiling-funcs)
-  set_property(TARGET ${name}-unslept APPEND PROPERTY LINK_DEPENDS ${VT3_WEB_LIBRARY})
+  # Its runtime is never loaded, and has no Asyncify for the Closure compiler.
+  target_link_options(${name}-unslept PRIVATE ${VT3_PAGE_LINK_OPTIONS} "SHELL:--closure 0"
+                      --profiling-funcs)
+  set_property(TARGET ${name}-unslept APPEND PROPERTY LINK_DEPENDS ${VT3_PAGE_LINK_DEPENDS})
   set(only ${CMAKE_BINARY_DIR}/${name}-asyncify-only.txt)
   add_custom_command(
     OUTPUT ${only}
@@ -72,7 +86,7 @@ function(vt3_page_program name run full)
     "-sASYNCIFY_IMPORTS=[${VT3_WEB_IMPORT_LIST}]"
     -sASYNCIFY_ONLY=@${only}
     -sASYNCIFY_STACK_SIZE=65536)
-  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${VT3_WEB_LIBRARY} ${only})
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${VT3_PAGE_LINK_DEPENDS} ${only})
   # Binaryen once more, over and over until nothing shrinks: the link's own
   # pass stops sooner. The program keeps to the first version of WebAssembly.
   add_custom_command(TARGET ${name} POST_BUILD

@@ -27,20 +27,25 @@ VT3_TEST_PACKAGES=(googletest libgtest-dev clang-format xvfb xdotool imagemagick
 VT3_PACKAGE_PACKAGES=(dpkg-dev file)
 VT3_PACKAGE_CHECK_PACKAGES=(appstream desktop-file-utils man-db lintian)
 # The browser page: Debian's emscripten (its compiler, libraries and node),
-# and for its tests Debian's Chromium (npm comes with node, or from Debian).
+# and for its tests Debian's Chromium (npm comes with node, or from Debian;
+# the Closure compiler for emscripten's runtime comes from npm, cmake/closure).
 VT3_WEB_PACKAGES=(g++ make cmake pkgconf zlib1g-dev console-data emscripten)
 VT3_BROWSER_TEST_PACKAGES=(chromium)
 
-# Chromium, and the browser driver of tests/web from its lockfile (again
+# The npm packages of a folder's lockfile, installed in that folder (again
 # only when the lockfile changed).
-vt3_need_browser_driver() {
+vt3_need_npm_lockfile() {
     local dir="$1"
-    vt3_need_packages "${VT3_BROWSER_TEST_PACKAGES[@]}"
     command -v npm >/dev/null || vt3_need_packages npm
     if ! cmp -s "$dir/package-lock.json" "$dir/node_modules/.vt3-installed"; then
         (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
         cp "$dir/package-lock.json" "$dir/node_modules/.vt3-installed"
     fi
+}
+# Chromium, and the browser driver of tests/web from its lockfile.
+vt3_need_browser_driver() {
+    vt3_need_packages "${VT3_BROWSER_TEST_PACKAGES[@]}"
+    vt3_need_npm_lockfile "$1"
 }
 # What fuzzing needs: clang with its libFuzzer and sanitizer run-times.
 VT3_FUZZ_PACKAGES=(clang libclang-rt-dev)
