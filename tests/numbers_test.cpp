@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <string>
 
 namespace vt3 {
 namespace {
@@ -34,14 +40,106 @@ TEST(NumberText, MatchesThePrintedForm) {
     for (const auto& c : cases) EXPECT_EQ(numberTextOf(c.value), c.text) << c.value;
 }
 
+// The printed form as the C library's "%.6e" gives the digits: 7
+// significant ones of the float's exact value, a half to the even digit.
+std::string printfNumberText(float value) {
+    std::string text = value < 0 ? "-" : " ";
+    if (value == 0) return text + "0";
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.6e", std::fabs(static_cast<double>(value)));
+    std::string digits;
+    const char* p = buffer;
+    for (; *p != 'e'; ++p) {
+        if (*p != '.') digits += *p;
+    }
+    const int exponent = std::atoi(p + 1);
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    const int count = static_cast<int>(digits.size());
+    if (exponent >= 0 && exponent < 7) {
+        if (count <= exponent + 1) return text + digits + std::string(exponent + 1 - count, '0');
+        return text + digits.substr(0, exponent + 1) + "." + digits.substr(exponent + 1);
+    }
+    if (exponent < 0 && (-exponent - 1) + count <= 7)
+        return text + "." + std::string(-exponent - 1, '0') + digits;
+    text += digits.substr(0, 1);
+    if (count > 1) text.append(".").append(digits, 1);
+    std::snprintf(buffer, sizeof buffer, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    return text + buffer;
+}
+
+float floatOfBits(std::uint32_t bits) {
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+TEST(NumberText, RoundsHalvesOfTheSeventhDigitToEven) {
+    const struct {
+        float value;
+        const char* text;
+    } cases[] = {
+        {1234567.5f, " 1234568"},        {1234568.5f, " 1234568"},
+        {-1234566.5f, "-1234566"},       {12345675, " 1.234568E+07"},
+        {12345685, " 1.234568E+07"},     {9999999, " 9999999"},
+        {16777215, " 1.677722E+07"},     {0.5f, " .5"},
+        {FLT_MAX, " 3.402823E+38"},      {FLT_MIN, " 1.175494E-38"},
+        {FLT_TRUE_MIN, " 1.401298E-45"}, {-0.0f, " 0"},
+        {0.99999994f, " .9999999"},      {9.9999997e-5f, " .0001"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(numberTextOf(c.value), c.text) << c.value;
+}
+
+TEST(NumberText, AsThePrintfDigitsGiveIt) {
+    // Where the rounding and the layout change, and floats of every
+    // exponent and sign: each 100003rd bit pattern (a prime, so the low bits
+    // vary too).
+    std::vector<float> values = {1e-45f,        1.1754942e-38f, 1.1754944e-38f, 1e7f,
+                                 9999999.0f,    0.001f,         0.0001f,        0.00001f,
+                                 1.234567e-4f,  1.2345678e-4f,  0.1234567f,     0.01234567f,
+                                 3.4028233e38f, 9.999999e-5f};
+    for (std::uint64_t bits = 0; bits <= 0xFFFFFFFF; bits += 100003)
+        values.push_back(floatOfBits(static_cast<std::uint32_t>(bits)));
+    for (float value : values) {
+        if (!std::isfinite(value)) continue;
+        EXPECT_EQ(numberTextOf(value), printfNumberText(value)) << std::hexfloat << value;
+    }
+}
+
 TEST(TextNumber, ReadsLikeVal) {
     const struct {
         const char* text;
         double value;
     } cases[] = {
-        {"12", 12},  {"1 2", 12},   {"  -5", -5},   {"- 5", -5},    {"+7", 7},       {"3.25", 3.25},
-        {".5", 0.5}, {"1E3", 1000}, {"1.5d2", 150}, {"2e-2", 0.02}, {"\t\n 42", 42}, {"abc", 0},
-        {"", 0},     {"12abc", 12}, {"7,8", 7},     {"1e", 1},      {"-", 0},        {".", 0},
+        {"12", 12},
+        {"1 2", 12},
+        {"  -5", -5},
+        {"- 5", -5},
+        {"+7", 7},
+        {"3.25", 3.25},
+        {".5", 0.5},
+        {"1E3", 1000},
+        {"1.5d2", 150},
+        {"2e-2", 0.02},
+        {"\t\n 42", 42},
+        {"abc", 0},
+        {"", 0},
+        {"12abc", 12},
+        {"7,8", 7},
+        {"1e", 1},
+        {"-", 0},
+        {".", 0},
+        {"2D3", 2000},
+        {"2.5E-1", 0.25},
+        {"1e+", 1},
+        {"1e-", 1},
+        {"-.5d-1", -0.05},
+        {"1 e 2", 100},
+        {"1e999", std::numeric_limits<double>::infinity()},
+        {"-1d999", -std::numeric_limits<double>::infinity()},
+        {"1e-999", 0},
+        {"0.1", 0.1},
+        {"1.7976931348623157e308", DBL_MAX},
+        {"4.9406564584124654D-324", 5e-324},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(textNumberOf(c.text), c.value) << '"' << c.text << '"';

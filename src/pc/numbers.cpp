@@ -2,9 +2,11 @@
 // (VAL, INPUT #), and its rounding of reals to whole numbers.
 #include "pc/numbers.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+
+#include "pc/exact_decimal.h"
 
 namespace vt3 {
 
@@ -15,15 +17,9 @@ std::string numberTextOf(float value) {
     if (value == 0) return text + "0";
 
     // Single precision shows 7 significant digits.
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.6e", std::fabs(static_cast<double>(value)));
-    std::string digits;
-    const char* p = buffer;
-    for (; *p && *p != 'e'; ++p) {
-        if (*p >= '0' && *p <= '9') digits += *p;
-    }
-    int exponent = std::atoi(p + 1);
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    const DecimalDigits rounded = roundedDigits(std::fabs(static_cast<double>(value)), 7);
+    const std::string& digits = rounded.digits;
+    const int exponent = rounded.exponent;
     const int count = static_cast<int>(digits.size());
 
     if (exponent >= 0 && exponent < 7) {
@@ -37,8 +33,11 @@ std::string numberTextOf(float value) {
     }
     text += digits.substr(0, 1);
     if (count > 1) text.append(".").append(digits, 1);
-    std::snprintf(buffer, sizeof buffer, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    return text + buffer;
+    text += exponent < 0 ? "E-" : "E+";
+    const int magnitude = std::abs(exponent);  // at most 45 for a float
+    text += static_cast<char>('0' + magnitude / 10);
+    text += static_cast<char>('0' + magnitude % 10);
+    return text;
 }
 
 std::string plainNumberText(float value) {
@@ -52,37 +51,37 @@ double textNumberOf(std::string_view text) {
     for (char c : text) {
         if (c != ' ' && c != '\t' && c != '\n') compact += c;
     }
-    std::string number;
     std::size_t i = 0;
     auto isDigit = [&](std::size_t at) {
         return at < compact.size() && compact[at] >= '0' && compact[at] <= '9';
     };
-    if (i < compact.size() && (compact[i] == '+' || compact[i] == '-')) number += compact[i++];
-    bool anyDigit = false;
-    while (isDigit(i)) {
-        number += compact[i++];
-        anyDigit = true;
-    }
+    bool negative = false;
+    if (i < compact.size() && (compact[i] == '+' || compact[i] == '-'))
+        negative = compact[i++] == '-';
+    std::string digits;
+    long long exponent = 0;
+    while (isDigit(i)) digits += compact[i++];
     if (i < compact.size() && compact[i] == '.') {
-        number += compact[i++];
+        ++i;
         while (isDigit(i)) {
-            number += compact[i++];
-            anyDigit = true;
+            digits += compact[i++];
+            --exponent;
         }
     }
-    if (!anyDigit) return 0;
+    if (digits.empty()) return 0;
     if (i < compact.size() &&
         (compact[i] == 'e' || compact[i] == 'E' || compact[i] == 'd' || compact[i] == 'D')) {
-        std::string exponent = "e";
         std::size_t j = i + 1;
+        bool below = false;
         if (j < compact.size() && (compact[j] == '+' || compact[j] == '-'))
-            exponent += compact[j++];
-        if (isDigit(j)) {
-            while (isDigit(j)) exponent += compact[j++];
-            number += exponent;
-        }
+            below = compact[j++] == '-';
+        // Held short of overflowing; far past where every number is 0 or infinite.
+        long long power = 0;
+        while (isDigit(j)) power = std::min(power * 10 + (compact[j++] - '0'), 1LL << 40);
+        exponent += below ? -power : power;
     }
-    return std::strtod(number.c_str(), nullptr);
+    const double magnitude = nearestDouble(digits, exponent);
+    return negative ? -magnitude : magnitude;
 }
 
 double wholeNumber(double value) { return std::nearbyint(value); }
