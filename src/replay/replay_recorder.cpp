@@ -3,9 +3,9 @@
 #include "replay/replay_recorder.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "pc/drive.h"
+#include "pc/exact_decimal.h"
 
 namespace vt3 {
 
@@ -106,10 +106,9 @@ void ReplayRecorder::fileRead(const FileRead& read) {
 
 void ReplayRecorder::soundStarted(const Sound& s) {
     // In the PC's seconds, which every host shares.
-    char line[128];
-    std::snprintf(line, sizeof line, "%s %.3f %.6f at %.6f to %.6f\n", s.isNote ? "note" : "tone",
-                  s.nominalHz, s.hz, s.start, s.end);
-    tones_.add(line);
+    tones_.add(std::string(s.isNote ? "note " : "tone ") + fixedText(s.nominalHz, 3) + " " +
+               fixedText(s.hz, 6) + " at " + fixedText(s.start, 6) + " to " + fixedText(s.end, 6) +
+               "\n");
     tonesChanged_ = true;
 }
 

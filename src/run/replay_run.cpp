@@ -1,12 +1,12 @@
 // Recording, checking and watching replays.
 #include "run/replay_run.h"
 
-#include <cstdio>
 #include <limits>
 #include <utility>
 
 #include "assets/game_state.h"
 #include "assets/state_text.h"
+#include "pc/exact_decimal.h"
 #include "replay/replay_recorder.h"
 
 namespace vt3 {
@@ -124,11 +124,8 @@ int watchReplay(const Replay& replay, const RunSetup& setup, Host& window,
     ReplayHost host(replay, &window);
     if (told) {
         host.onPaceChange(told);
-        host.stopAt(std::move(pauseAt), [told](double seconds) {
-            char at[48];
-            std::snprintf(at, sizeof at, "paused at %g s", seconds);
-            told(at);
-        });
+        host.stopAt(std::move(pauseAt),
+                    [told](double seconds) { told("paused at " + generalText(seconds) + " s"); });
     } else {
         host.onPaceChange([](const std::string& pace) {
             sayOnStandardError("vt3: the replay " +
@@ -136,9 +133,7 @@ int watchReplay(const Replay& replay, const RunSetup& setup, Host& window,
         });
         host.stopAt(std::move(pauseAt), [](double seconds) {
             // As a stream shows a double: six significant digits (4, 12.5).
-            char shown[32];
-            std::snprintf(shown, sizeof shown, "%g", seconds);
-            sayOnStandardError(std::string("vt3: the replay is paused at ") + shown +
+            sayOnStandardError("vt3: the replay is paused at " + generalText(seconds) +
                                " s (Space goes on)\n");
         });
     }
