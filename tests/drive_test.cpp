@@ -2,16 +2,21 @@
 // sequential file reads, atomic writes and the "dir" listing.
 #include "pc/drive.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <random>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "pc/error.h"
 #include "pc/host_file.h"
@@ -475,6 +480,170 @@ TEST_F(DriveTest, ListingPatternsAndCommandLines) {
                             "dir *.* > x | more", "command /c dir *.* > x", "dira *.* > x", ""}) {
         EXPECT_EQ(errorOf([&] { drive->runCommand(bad); }), "Illegal function call") << bad;
     }
+}
+
+// The listing of drive C: as the game reads it back.
+std::string listingOf(Drive& drive) {
+    drive.runCommand("dir *.* > out.txt");
+    drive.openForReading("out.txt");
+    std::string text;
+    while (!drive.atEndOfFile()) text += drive.readLine() + "\n";
+    drive.closeAll();
+    return text;
+}
+
+// What a folder may hold besides files: a link is what it leads to, and only
+// files are seen on drive C:, read and listed.
+TEST_F(DriveTest, OnlyFilesAreSeenAndALinkIsWhatItLeadsTo) {
+    put(root / "elsewhere", "12345678");
+    fs::create_directory(root / "folder");
+    const struct {
+        const char* what;
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* listed;  // the start of its line; nullptr when drive C: has no such file
+        const char* bytes;   // what reading it gives
+    } cases[] = {
+        {"a file", "file.dat", [](const fs::path& p) { put(p, "123"); }, "FILE     DAT         3",
+         "123"},
+        {"a link to a file", "link.dat",
+         [&](const fs::path& p) { fs::create_symlink(root / "elsewhere", p); },
+         "LINK     DAT         8", "12345678"},
+        {"a link to a folder", "dirlink.dat",
+         [&](const fs::path& p) { fs::create_directory_symlink(root / "folder", p); }, nullptr,
+         nullptr},
+        {"a link leading nowhere", "broken.dat",
+         [&](const fs::path& p) { fs::create_symlink(root / "nothing", p); }, nullptr, nullptr},
+        {"a folder", "sub.dat", [](const fs::path& p) { fs::create_directory(p); }, nullptr,
+         nullptr},
+        {"a FIFO", "fifo.dat", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(game);
+        fs::create_directory(game);
+        c.make(game / c.name);
+        const std::string listing = listingOf(*drive);
+        if (c.listed) {
+            EXPECT_EQ(drive->findForReading(c.name), game / c.name);
+            EXPECT_NE(listing.find(std::string("\n") + c.listed + " "), std::string::npos)
+                << listing;
+            EXPECT_NE(listing.find("        4 file(s)"), std::string::npos) << listing;
+            drive->openForReading(c.name);
+            EXPECT_EQ(drive->readLine(), c.bytes);
+            drive->closeAll();
+        } else {
+            EXPECT_EQ(drive->findForReading(c.name), std::nullopt);
+            // ".", ".." and the listing's own file, and nothing else.
+            EXPECT_NE(listing.find("        3 file(s)"), std::string::npos) << listing;
+            EXPECT_EQ(errorOf([&] { drive->openForReading(c.name); }), "File not found");
+        }
+    }
+}
+
+// The folders as they may be given: a home reached through a link or spelled
+// another way is still the home (its files are the user's), one not made yet
+// is made with the folders above it by the first save, and one that cannot be
+// made fails the save only; a missing game folder holds nothing.
+TEST_F(DriveTest, FoldersAsTheyMayBeGiven) {
+    fs::create_directory_symlink(user, root / "link");
+    put(root / "plain", "not a folder");
+    const struct {
+        const char* what;
+        fs::path game;
+        fs::path home;      // as the drive is given it
+        fs::path realHome;  // where the save lands
+        bool saves;
+    } cases[] = {
+        {"the home itself", game, user, user, true},
+        {"the home through a link", game, root / "link", user, true},
+        {"the home with a trailing slash", game, user.string() + "/", user, true},
+        {"the home through a dot", game, user / ".", user, true},
+        {"a home not made yet, under folders not made yet", game, root / "new" / "deeper" / "home",
+         root / "new" / "deeper" / "home", true},
+        {"a home under a file", game, root / "plain" / "home", root / "plain" / "home", false},
+        {"a game folder not there", root / "nothing", user, user, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(user / "speed.dat");
+        put(game / "speed.dat", " 100 \r\n");
+        Drive d(c.game, c.home);
+        std::vector<FileRead> reads;
+        d.watchReads([&](const FileRead& read) { reads.push_back(read); });
+        const bool gameThere = c.game == game;
+        if (gameThere) {
+            d.openForReading("speed.dat");
+            EXPECT_EQ(d.readNumber(), 100);
+            d.closeAll();
+        } else {
+            EXPECT_EQ(errorOf([&] { d.openForReading("speed.dat"); }), "File not found");
+            EXPECT_NE(listingOf(d).find("        3 file(s)"), std::string::npos);
+        }
+        d.openForWriting("speed.dat");
+        d.write(" 200 \r\n");
+        if (!c.saves) {
+            EXPECT_EQ(errorOf([&] { d.closeAll(); }), "Path/File access error");
+            EXPECT_EQ(get(root / "plain"), "not a folder");
+            continue;
+        }
+        d.closeAll();
+        EXPECT_EQ(get(c.realHome / "speed.dat"), " 200 \r\n");
+        d.openForReading("speed.dat");
+        EXPECT_EQ(d.readNumber(), 200);
+        d.closeAll();
+        ASSERT_FALSE(reads.empty());
+        EXPECT_EQ(reads.back().where, FileRead::Where::User);
+        EXPECT_TRUE(reads.back().writtenHere);
+        if (gameThere) {
+            ASSERT_EQ(reads.size(), 2u);
+            EXPECT_EQ(reads.front().where, FileRead::Where::Game);
+        }
+    }
+}
+
+// The listing's dates and times are the files' own, to the minute (never
+// rounded up), and the folders' are the game folder's.
+TEST_F(DriveTest, ListingDatesAreTheFilesOwn) {
+    // As a clock on the wall reads it here: "05-04-95   9:07a".
+    const auto wallClock = [](std::time_t when) {
+        std::tm tm{};
+        localtime_r(&when, &tm);
+        char text[40];
+        std::strftime(text, sizeof text, "%m-%d-%y  %l:%M", &tm);
+        return std::string(text) + (tm.tm_hour < 12 ? 'a' : 'p');
+    };
+    const struct {
+        const char* name;
+        const char* line;  // its line's start
+        std::time_t seconds;
+        long nanoseconds;
+    } cases[] = {
+        {"morning.dat", "MORNING  DAT", 799'664'820, 0},           // a spring morning of 1995
+        {"late.dat", "LATE     DAT", 1'072'915'199, 999'999'999},  // a second before a new year
+        {"noon.dat", "NOON     DAT", 1'500'000'000, 500'000'000},
+    };
+    for (const auto& c : cases) put(game / c.name, "x");
+    const auto setTime = [](const fs::path& p, std::time_t seconds, long nanoseconds) {
+        const timespec times[2] = {{seconds, nanoseconds}, {seconds, nanoseconds}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0) << std::strerror(errno);
+    };
+    for (const auto& c : cases) setTime(game / c.name, c.seconds, c.nanoseconds);
+    const std::time_t folderTime = 1'234'567'890;
+    setTime(game, folderTime, 0);
+
+    const std::string listing = listingOf(*drive);
+    const auto lineOf = [&](const std::string& start) {
+        const std::size_t at = listing.find("\n" + start);
+        if (at == std::string::npos) return std::string("(no line)");
+        return listing.substr(at + 1, listing.find('\n', at + 1) - at - 1);
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(lineOf(c.line).substr(22), " " + wallClock(c.seconds)) << c.name;
+    }
+    EXPECT_EQ(lineOf(".    ").substr(22), " " + wallClock(folderTime));
+    EXPECT_EQ(lineOf("..   ").substr(22), " " + wallClock(folderTime));
 }
 
 }  // namespace

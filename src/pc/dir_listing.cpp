@@ -2,13 +2,13 @@
 // prints in the MS-DOS layout.
 #include "pc/dir_listing.h"
 
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string_view>
 
 #include "pc/ascii.h"
 #include "pc/error.h"
+#include "pc/host_dir.h"
 
 namespace vt3 {
 
@@ -48,25 +48,10 @@ std::optional<DirCommand> parseDirCommand(const std::string& s) {
 
 namespace {
 
-// A file time as calendar time. A C++ library without file_clock::to_sys
-// (the browser build's) gets it from the two clocks' distance right now.
-template <class FileTime>
-std::time_t calendarTime(FileTime t) {
-    using namespace std::chrono;
-    using Clock = typename FileTime::clock;
-    if constexpr (requires { Clock::to_sys(t); }) {
-        return system_clock::to_time_t(time_point_cast<system_clock::duration>(Clock::to_sys(t)));
-    } else {
-        const auto distance = duration_cast<system_clock::duration>(t - Clock::now());
-        return system_clock::to_time_t(system_clock::now() + distance);
-    }
-}
-
+// When the host file or folder was last changed; 0 when the host cannot say.
 std::time_t modifiedTime(const fs::path& p) {
-    std::error_code ec;
-    const auto t = fs::last_write_time(p, ec);
-    if (ec) return 0;
-    return calendarTime(t);
+    const std::optional<HostFileInfo> info = hostFileInfo(p);
+    return info ? info->modified : 0;
 }
 
 // The merged C:\VT3: each layer's files shadow those of the layers below.
@@ -80,9 +65,11 @@ std::map<std::string, DirEntry> mergedFiles(const Layers& layers) {
             if (!added && host.filename() < pos->second.filename()) pos->second = host;
             DirEntry e;
             e.name = folded;
-            std::error_code sizeError;
-            e.size = fs::file_size(pos->second, sizeError);
-            e.modified = modifiedTime(pos->second);
+            // A file that is gone, or no longer a file, by now: a size of all
+            // ones, what std::filesystem::file_size gives when it fails.
+            const std::optional<HostFileInfo> info = hostFileInfo(pos->second);
+            e.size = info && info->regular ? info->size : static_cast<std::uintmax_t>(-1);
+            e.modified = info ? info->modified : 0;
             files[folded.padded()] = e;
         });
     }

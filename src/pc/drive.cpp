@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <system_error>
 #include <vector>
 
 #include "pc/cp437.h"
@@ -14,6 +13,7 @@
 #include "pc/dos_name.h"
 #include "pc/drive_layers.h"
 #include "pc/error.h"
+#include "pc/host_dir.h"
 #include "pc/host_file.h"
 #include "pc/numbers.h"
 
@@ -105,8 +105,7 @@ void Drive::openForReading(const std::string& dosPath) {
         } catch (const HostFileError& e) {
             fail("Path/File access error", *host, e.what());
         }
-        std::error_code error;
-        const bool fromUser = fs::equivalent(host->parent_path(), userDir_, error);
+        const bool fromUser = sameHostFile(host->parent_path(), userDir_);
         read.where = fromUser ? FileRead::Where::User : FileRead::Where::Game;
         read.writtenHere = written_.count(*host) > 0;
     }
@@ -222,8 +221,7 @@ bool Drive::closeAll() {
     std::unique_ptr<OpenFile> f = std::move(file_);
     if (!f->writing) return false;
     written_.insert(f->target);
-    std::error_code ignored;
-    fs::create_directories(f->target.parent_path(), ignored);
+    makeFolders(f->target.parent_path());
     try {
         replaceHostFile(f->target, f->data);
     } catch (const HostFileError& e) {

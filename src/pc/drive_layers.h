@@ -7,25 +7,23 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "pc/dos_name.h"
+#include "pc/host_dir.h"
 
 namespace vt3 {
 
-// Calls visit(host path, DOS name) for every file of `dir` whose host name
-// is a DOS name; other files are invisible on drive C:.
+// Calls visit(host path, DOS name) for every regular file of `dir` (links
+// followed) whose host name is a DOS name; other files are invisible on
+// drive C:.
 template <class Visit>
 void forEachDosFile(const std::filesystem::path& dir, Visit visit) {
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        if (!it->is_regular_file(typeError)) continue;
-        const auto cp = hostNameToCp437(it->path().filename().string());
+    for (const std::filesystem::path& host : regularFilesIn(dir)) {
+        const auto cp = hostNameToCp437(host.filename().string());
         if (!cp) continue;
-        if (const auto folded = foldName(*cp, false)) visit(it->path(), *folded);
+        if (const auto folded = foldName(*cp, false)) visit(host, *folded);
     }
 }
 
