@@ -27,9 +27,10 @@ VT3_TEST_PACKAGES=(googletest libgtest-dev clang-format xvfb xdotool imagemagick
 VT3_PACKAGE_PACKAGES=(dpkg-dev file)
 VT3_PACKAGE_CHECK_PACKAGES=(appstream desktop-file-utils man-db lintian)
 # The browser page: Debian's emscripten (its compiler, libraries and node),
-# and for its tests Debian's Chromium (npm comes with node, or from Debian;
-# the Closure compiler for emscripten's runtime comes from npm, cmake/closure).
-VT3_WEB_PACKAGES=(g++ make cmake pkgconf zlib1g-dev console-data emscripten)
+# terser and clean-css, which minify the page's own scripts and style, and
+# for its tests Debian's Chromium (npm comes with node, or from Debian; the
+# Closure compiler for emscripten's runtime comes from npm, cmake/closure).
+VT3_WEB_PACKAGES=(g++ make cmake pkgconf zlib1g-dev console-data emscripten node-terser node-clean-css)
 VT3_BROWSER_TEST_PACKAGES=(chromium)
 
 # The npm packages of a folder's lockfile, installed in that folder (again

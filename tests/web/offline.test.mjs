@@ -54,7 +54,10 @@ test('a new version is shown on the next visit, never in the open page', async (
     const first = await installed(context, server.url);
     // The site is updated: another page, and a service worker of another version.
     server.overrides['/index.html'] = Buffer.from(index.replace('<title>', '<meta name="version" content="2"><title>'));
-    server.overrides['/sw.js'] = Buffer.from(sw.replace(/const version = '[^']*'/, "const version = 'next'"));
+    // (The site's sw.js is minified: its version is const version="...".)
+    const nextSw = sw.replace(/(const version ?= ?)(['"])[^'"]*\2/, "$1'next'");
+    assert.notEqual(nextSw, sw, "sw.js names its version");
+    server.overrides['/sw.js'] = Buffer.from(nextSw);
     const version = (page) => page.$eval('head', (h) => h.querySelector('meta[name=version]')?.content || '1');
     // A reload in the open tab: the new version is fetched, but waits.
     await first.reload();
