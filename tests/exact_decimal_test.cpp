@@ -252,6 +252,13 @@ TEST(TextNumber, HalfwaysBetweenDoublesAsStrtod) {
         expectReadAsStrtod(mantissa + exponent);
         expectReadAsStrtod(mantissa + "000001" + exponent);
         expectReadAsStrtod(mantissa.substr(0, mantissa.size() - 1) + exponent);
+        if (i % 10 == 0) {
+            // Far past the digits that can matter, and a tie kept to the end.
+            expectReadAsStrtod(mantissa + std::string(2000, '0') + "1" + exponent);
+            expectReadAsStrtod(mantissa + std::string(2000, '0') + exponent);
+            expectReadAsStrtod(mantissa.substr(0, mantissa.size() - 1) + std::string(2000, '9') +
+                               exponent);
+        }
     }
 }
 

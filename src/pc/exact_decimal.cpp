@@ -8,48 +8,46 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 namespace vt3 {
 
 namespace {
 
-// An unsigned whole number of any size, in 32-bit limbs, the lowest first,
-// with no zero limb at the top (zero has none).
+// The most bits a number here needs, about 3800: 10^1125 (the divisor for
+// 801 digits read as a number near 10^-324) shifted 55 bits further.
+constexpr int wholeLimbs = 128;
+
+// An unsigned whole number of up to wholeLimbs 32-bit limbs, the lowest
+// first, `size_` of them with no zero limb at the top (zero has none).
 class Whole {
 public:
     explicit Whole(std::uint64_t value = 0) {
-        for (; value != 0; value >>= 32) limbs_.push_back(static_cast<std::uint32_t>(value));
+        for (; value != 0; value >>= 32) limbs_[size_++] = static_cast<std::uint32_t>(value);
     }
 
-    bool isZero() const { return limbs_.empty(); }
+    bool isZero() const { return size_ == 0; }
 
     int bitLength() const {
-        if (limbs_.empty()) return 0;
-        int length = 32 * static_cast<int>(limbs_.size() - 1);
-        for (std::uint32_t top = limbs_.back(); top != 0; top >>= 1) ++length;
+        if (size_ == 0) return 0;
+        int length = 32 * (size_ - 1);
+        for (std::uint32_t top = limbs_[size_ - 1]; top != 0; top >>= 1) ++length;
         return length;
     }
 
-    bool bit(int at) const {
-        const std::size_t limb = static_cast<std::size_t>(at) / 32;
-        return limb < limbs_.size() && ((limbs_[limb] >> (at % 32)) & 1) != 0;
-    }
+    bool bit(int at) const { return at / 32 < size_ && ((limbs_[at / 32] >> (at % 32)) & 1) != 0; }
 
     void setBit(int at) {
-        const std::size_t limb = static_cast<std::size_t>(at) / 32;
-        if (limb >= limbs_.size()) limbs_.resize(limb + 1, 0);
-        limbs_[limb] |= std::uint32_t{1} << (at % 32);
+        if (at / 32 >= wholeLimbs) return;
+        for (; size_ <= at / 32; ++size_) limbs_[size_] = 0;
+        limbs_[at / 32] |= std::uint32_t{1} << (at % 32);
     }
 
     // Whether any bit below bit `at` is set.
     bool anyBitBelow(int at) const {
-        const std::size_t whole = static_cast<std::size_t>(at) / 32;
-        for (std::size_t i = 0; i < whole && i < limbs_.size(); ++i) {
-            if (limbs_[i] != 0) return true;
+        for (int i = 0; i < at; ++i) {
+            if (bit(i)) return true;
         }
-        if (whole >= limbs_.size() || at % 32 == 0) return false;
-        return (limbs_[whole] & ((std::uint32_t{1} << (at % 32)) - 1)) != 0;
+        return false;
     }
 
     // The `count` (at most 64) bits from bit `low` up.
@@ -62,19 +60,19 @@ public:
     // *this = *this x factor + add.
     void multiplyAdd(std::uint32_t factor, std::uint32_t add = 0) {
         std::uint64_t carry = add;
-        for (std::uint32_t& limb : limbs_) {
-            const std::uint64_t product = std::uint64_t{limb} * factor + carry;
-            limb = static_cast<std::uint32_t>(product);
+        for (int i = 0; i < size_; ++i) {
+            const std::uint64_t product = std::uint64_t{limbs_[i]} * factor + carry;
+            limbs_[i] = static_cast<std::uint32_t>(product);
             carry = product >> 32;
         }
-        if (carry != 0) limbs_.push_back(static_cast<std::uint32_t>(carry));
+        if (carry != 0 && size_ < wholeLimbs) limbs_[size_++] = static_cast<std::uint32_t>(carry);
         trim();
     }
 
     // *this = *this / divisor; gives the remainder.
     std::uint32_t divide(std::uint32_t divisor) {
         std::uint64_t remainder = 0;
-        for (std::size_t i = limbs_.size(); i-- > 0;) {
+        for (int i = size_ - 1; i >= 0; --i) {
             const std::uint64_t current = (remainder << 32) | limbs_[i];
             limbs_[i] = static_cast<std::uint32_t>(current / divisor);
             remainder = current % divisor;
@@ -84,41 +82,43 @@ public:
     }
 
     void shiftLeft(int bits) {
-        if (limbs_.empty() || bits <= 0) return;
-        limbs_.insert(limbs_.begin(), static_cast<std::size_t>(bits / 32), 0);
-        const int rest = bits % 32;
-        if (rest == 0) return;
-        std::uint32_t carry = 0;
-        for (std::uint32_t& limb : limbs_) {
-            const std::uint32_t next = limb >> (32 - rest);
-            limb = (limb << rest) | carry;
-            carry = next;
+        if (size_ == 0 || bits <= 0) return;
+        const int words = std::min(bits / 32, wholeLimbs - size_);
+        for (int i = size_ - 1; i >= 0; --i) limbs_[i + words] = limbs_[i];
+        for (int i = 0; i < words; ++i) limbs_[i] = 0;
+        size_ += words;
+        for (bits %= 32; bits > 0; --bits) {
+            std::uint32_t carry = 0;
+            for (int i = 0; i < size_; ++i) {
+                const std::uint32_t next = limbs_[i] >> 31;
+                limbs_[i] = (limbs_[i] << 1) | carry;
+                carry = next;
+            }
+            if (carry != 0 && size_ < wholeLimbs) limbs_[size_++] = carry;
         }
-        if (carry != 0) limbs_.push_back(carry);
     }
 
     void shiftRightOne() {
-        for (std::size_t i = 0; i < limbs_.size(); ++i) {
-            limbs_[i] = (limbs_[i] >> 1) | (i + 1 < limbs_.size() ? limbs_[i + 1] << 31 : 0);
-        }
+        for (int i = 0; i < size_; ++i)
+            limbs_[i] = (limbs_[i] >> 1) | (i + 1 < size_ ? limbs_[i + 1] << 31 : 0);
         trim();
     }
 
     // *this -= smaller, which is at most *this.
     void subtract(const Whole& smaller) {
         std::uint32_t borrow = 0;
-        for (std::size_t i = 0; i < limbs_.size(); ++i) {
+        for (int i = 0; i < size_; ++i) {
             const std::uint64_t take =
-                std::uint64_t{i < smaller.limbs_.size() ? smaller.limbs_[i] : 0} + borrow;
-            borrow = std::uint64_t{limbs_[i]} < take ? 1 : 0;
-            limbs_[i] = static_cast<std::uint32_t>(std::uint64_t{limbs_[i]} - take);
+                std::uint64_t{i < smaller.size_ ? smaller.limbs_[i] : 0} + borrow;
+            borrow = limbs_[i] < take ? 1 : 0;
+            limbs_[i] = static_cast<std::uint32_t>(limbs_[i] - take);
         }
         trim();
     }
 
     friend int compare(const Whole& a, const Whole& b) {
-        if (a.limbs_.size() != b.limbs_.size()) return a.limbs_.size() < b.limbs_.size() ? -1 : 1;
-        for (std::size_t i = a.limbs_.size(); i-- > 0;) {
+        if (a.size_ != b.size_) return a.size_ < b.size_ ? -1 : 1;
+        for (int i = a.size_ - 1; i >= 0; --i) {
             if (a.limbs_[i] != b.limbs_[i]) return a.limbs_[i] < b.limbs_[i] ? -1 : 1;
         }
         return 0;
@@ -126,11 +126,10 @@ public:
 
     std::string decimalText() const {
         Whole rest = *this;
-        std::string text;
+        std::string text;  // the lowest digit first
         while (!rest.isZero()) {
             std::uint32_t group = rest.divide(1000000000);
-            for (int i = 0; i < 9; ++i, group /= 10)
-                text.push_back(static_cast<char>('0' + group % 10));
+            for (int i = 0; i < 9; ++i, group /= 10) text += static_cast<char>('0' + group % 10);
         }
         while (text.size() > 1 && text.back() == '0') text.pop_back();
         std::reverse(text.begin(), text.end());
@@ -139,10 +138,11 @@ public:
 
 private:
     void trim() {
-        while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
+        while (size_ > 0 && limbs_[size_ - 1] == 0) --size_;
     }
 
-    std::vector<std::uint32_t> limbs_;
+    std::uint32_t limbs_[wholeLimbs];
+    int size_ = 0;
 };
 
 void multiplyByPower(Whole& n, std::uint32_t base, std::uint32_t bigPower, int bigStep,
@@ -335,8 +335,17 @@ double nearestDouble(std::string_view digits, long long exponent) {
         digits.remove_suffix(1);
         ++exponent;
     }
+    // No double, and no point halfway between two, has more than 767
+    // significant digits; past 800 it is enough to know that there are more
+    // (a last 1 standing for them), and the numbers stay within a Whole.
+    std::string kept;
+    if (digits.size() > 800) {
+        exponent += static_cast<long long>(std::min<std::size_t>(digits.size() - 801, far));
+        kept.assign(digits.substr(0, 800)).push_back('1');
+        digits = kept;
+    }
     // digits x 10^exponent lies in [10^(count - 1 + exponent), 10^(count + exponent)).
-    const long long count = static_cast<long long>(std::min<std::size_t>(digits.size(), far));
+    const long long count = static_cast<long long>(digits.size());
     if (count + exponent <= -324) return 0;  // below half of 2^-1074
     if (count - 1 + exponent >= 309) return doubleOf(std::uint64_t{0x7FF} << 52);
 
