@@ -231,13 +231,14 @@ char digitFor(const DecimalDigits& d, long long power) {
                : '0';
 }
 
-// The sign and the words printf writes for infinities and not-a-number;
-// false for other numbers.
-bool specialText(double value, std::string& text) {
-    text = (bitsOf(value) >> 63) != 0 ? "-" : "";
-    if (value != value) return text += "nan", true;
-    if (value - value != 0) return text += "inf", true;
-    return false;
+bool negative(double value) { return (bitsOf(value) >> 63) != 0; }
+
+// The words printf writes for infinities and not-a-number, with their sign;
+// nothing for other numbers.
+std::string specialText(double value) {
+    if (value != value) return negative(value) ? "-nan" : "nan";
+    if (value - value != 0) return negative(value) ? "-inf" : "inf";
+    return {};
 }
 
 std::string exponentText(int exponent) {
@@ -288,8 +289,8 @@ DecimalDigits roundedDigits(double magnitude, int significant) {
 }
 
 std::string fixedText(double value, int decimals) {
-    std::string text;
-    if (specialText(value, text)) return text;
+    if (std::string special = specialText(value); !special.empty()) return special;
+    std::string text(negative(value) ? 1 : 0, '-');
     DecimalDigits d;
     if (value != 0) {
         d = exactDigits(value < 0 ? -value : value);
@@ -307,8 +308,8 @@ std::string fixedText(double value, int decimals) {
 
 std::string generalText(double value) {
     constexpr int precision = 6;
-    std::string text;
-    if (specialText(value, text)) return text;
+    if (std::string special = specialText(value); !special.empty()) return special;
+    std::string text(negative(value) ? 1 : 0, '-');
     if (value == 0) return text + "0";
     const DecimalDigits d = roundedDigits(value < 0 ? -value : value, precision);
     const std::string& digits = d.digits;
