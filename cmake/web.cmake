@@ -13,7 +13,8 @@ endforeach()
 
 # The game's blocking waits become sleeps that return to the browser
 # (Asyncify), and its run-time errors are C++ exceptions: Asyncify works with
-# the JavaScript-based exceptions, not with wasm exceptions.
+# the JavaScript-based exceptions, not with wasm exceptions. Only the
+# functions that catch have the code for it (see exception_catchers.py).
 target_compile_options(vt3pc PUBLIC -fexceptions)
 set(VT3_WEB_IMPORTS vt3_web_sleep vt3_web_save_files vt3_web_wait_restart)
 string(REPLACE ";" "," VT3_WEB_IMPORT_LIST "${VT3_WEB_IMPORTS}")
@@ -37,7 +38,6 @@ set(VT3_PAGE_LINK_OPTIONS
   -flto
   "SHELL:--closure 1"
   -sMALLOC=emmalloc
-  -fexceptions
   -sALLOW_MEMORY_GROWTH
   -sENVIRONMENT=web
   -sEXPORTED_RUNTIME_METHODS=[addRunDependency,removeRunDependency]
@@ -51,10 +51,15 @@ set(VT3_PAGE_LINK_OPTIONS
 # or with practice turned on), with 0 it is the game alone, the original's,
 # which every other visit downloads.
 #
+# Only the functions that catch an exception have the code for it: they are
+# found in the program's objects (cmake/exception_catchers.py).
+#
 # Asyncify instruments only the functions that can be on the stack when the
 # game sleeps: a first link of the same program without Asyncify, with its
 # function names, tells which (cmake/asyncify_only.py); the program is linked
 # again with that list.
+find_program(VT3_LLVM_DIS NAMES llvm-dis-14 llvm-dis REQUIRED)
+find_program(VT3_LLVM_AR NAMES llvm-ar-14 llvm-ar REQUIRED)
 function(vt3_page_program name run full)
   add_library(${name}-objects OBJECT src/page_main.cpp ${VT3_WEB_SOURCES})
   target_compile_definitions(${name}-objects PRIVATE VT3_VERSION="${PROJECT_VERSION}"
@@ -62,12 +67,26 @@ function(vt3_page_program name run full)
   target_link_libraries(${name}-objects PUBLIC ${run} vt3port)
   target_compile_options(${name}-objects PRIVATE ${VT3_WEB_COMPILE_OPTIONS})
 
+  set(catchers ${CMAKE_BINARY_DIR}/${name}-catchers.txt)
+  set(libraries vt3pc vt3host vt3replay vt3game vt3port ${run})
+  list(TRANSFORM libraries REPLACE "(.+)" "$<TARGET_FILE:\\1>" OUTPUT_VARIABLE archives)
+  add_custom_command(
+    OUTPUT ${catchers}
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/cmake/exception_catchers.py ${VT3_LLVM_DIS} ${VT3_LLVM_AR}
+            ${catchers} ${archives} $<TARGET_OBJECTS:${name}-objects>
+    DEPENDS ${libraries} ${name}-objects $<TARGET_OBJECTS:${name}-objects>
+            ${CMAKE_SOURCE_DIR}/cmake/exception_catchers.py
+    COMMENT "Finding the functions of ${name} that catch"
+    VERBATIM COMMAND_EXPAND_LISTS)
+  add_custom_target(${name}-catchers DEPENDS ${catchers})
+  set(link_options ${VT3_PAGE_LINK_OPTIONS} -sEXCEPTION_CATCHING_ALLOWED=@${catchers})
+
   add_executable(${name}-unslept $<TARGET_OBJECTS:${name}-objects>)
   target_link_libraries(${name}-unslept PRIVATE ${name}-objects)
+  add_dependencies(${name}-unslept ${name}-catchers)
   # Its runtime is never loaded, and has no Asyncify for the Closure compiler.
-  target_link_options(${name}-unslept PRIVATE ${VT3_PAGE_LINK_OPTIONS} "SHELL:--closure 0"
-                      --profiling-funcs)
-  set_property(TARGET ${name}-unslept APPEND PROPERTY LINK_DEPENDS ${VT3_PAGE_LINK_DEPENDS})
+  target_link_options(${name}-unslept PRIVATE ${link_options} "SHELL:--closure 0" --profiling-funcs)
+  set_property(TARGET ${name}-unslept APPEND PROPERTY LINK_DEPENDS ${VT3_PAGE_LINK_DEPENDS} ${catchers})
   set(only ${CMAKE_BINARY_DIR}/${name}-asyncify-only.txt)
   add_custom_command(
     OUTPUT ${only}
@@ -80,13 +99,13 @@ function(vt3_page_program name run full)
 
   add_executable(${name} $<TARGET_OBJECTS:${name}-objects>)
   target_link_libraries(${name} PRIVATE ${name}-objects)
-  add_dependencies(${name} ${name}-asyncify-only)
-  target_link_options(${name} PRIVATE ${VT3_PAGE_LINK_OPTIONS}
+  add_dependencies(${name} ${name}-asyncify-only ${name}-catchers)
+  target_link_options(${name} PRIVATE ${link_options}
     -sASYNCIFY
     "-sASYNCIFY_IMPORTS=[${VT3_WEB_IMPORT_LIST}]"
     -sASYNCIFY_ONLY=@${only}
     -sASYNCIFY_STACK_SIZE=65536)
-  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${VT3_PAGE_LINK_DEPENDS} ${only})
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${VT3_PAGE_LINK_DEPENDS} ${only} ${catchers})
   # Binaryen once more, over and over until nothing shrinks: the link's own
   # pass stops sooner. The program keeps to the first version of WebAssembly.
   add_custom_command(TARGET ${name} POST_BUILD

@@ -21,6 +21,7 @@
 
 #include "assets/game_state.h"
 #include "host/web/web_host.h"
+#include "pc/catches.h"
 #include "pc/error.h"
 #include "play/watch.h"
 #include "port/contrast.h"
@@ -72,7 +73,7 @@ std::pair<int, std::string> replayInPage(const fs::path& file, bool verify, Host
 
 // The page was hidden, and may be closed without another word: what a closed
 // window saves, saved now (the game goes on).
-void saveAsIfClosed() {
+VT3_CATCHES void saveAsIfClosed() {
     // A run started again has a fresh state until its loader has read the
     // speed again: nothing to save before then.
     if (game.basePath.empty()) return;
@@ -101,7 +102,7 @@ int sharedLevelInPage(Host& window, RunSetup setup, const fs::path& file, float 
 
 }  // namespace
 
-int main(int argc, char** argv) {
+VT3_CATCHES int main(int argc, char** argv) {
     std::optional<fs::path> replayFile;
     bool verify = false;
     bool practice = false;
@@ -152,7 +153,7 @@ int main(int argc, char** argv) {
     addPlayWatcher(contrast);
     addPlayWatcher(narrator);
     addPlayWatcher(translator);
-    const auto newerKeys = [&] {
+    const auto newerKeys = [&]() VT3_CATCHES {
         std::string text;
         if (!takeKeySettingsFromPage(text)) return;
         try {

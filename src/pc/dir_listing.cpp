@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "pc/ascii.h"
+#include "pc/catches.h"
 #include "pc/error.h"
 #include "pc/host_dir.h"
 
@@ -133,8 +134,8 @@ constexpr unsigned long long bytesFree = 524288000;
 
 }  // namespace
 
-std::string dirListing(const std::string& pattern, const Layers& layers,
-                       const std::vector<DirEntry>& inMemory) {
+VT3_CATCHES std::string dirListing(const std::string& pattern, const Layers& layers,
+                                   const std::vector<DirEntry>& inMemory) {
     std::string out =
         "\r\n Volume in drive C has no label\r\n Volume Serial Number is 1994-0322\r\n";
     std::optional<DosPath> dir;

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <vector>
 
+#include "pc/catches.h"
 #include "pc/cp437.h"
 #include "pc/dir_listing.h"
 #include "pc/dos_name.h"
@@ -47,7 +48,7 @@ struct Drive::MemoryFile {
 Drive::Drive(fs::path gameDir, fs::path userDir)
     : gameDir_(std::move(gameDir)), userDir_(std::move(userDir)) {}
 
-Drive::~Drive() {
+VT3_CATCHES Drive::~Drive() {
     try {
         closeAll();
     } catch (const RuntimeError&) {
@@ -70,7 +71,7 @@ bool Drive::isFileName(std::string_view name) {
 
 void Drive::setLevelPack(fs::path packDir) { packDir_ = std::move(packDir); }
 
-std::optional<fs::path> Drive::findForReading(const std::string& dosPath) const {
+VT3_CATCHES std::optional<fs::path> Drive::findForReading(const std::string& dosPath) const {
     try {
         return findInLayers(resolveFile(dosPath));
     } catch (const RuntimeError&) {
@@ -82,7 +83,7 @@ std::optional<fs::path> Drive::findInLayers(const DosName& name) const {
     return Layers{gameDir_, packDir_, userDir_}.find(name);
 }
 
-void Drive::openForReading(const std::string& dosPath) {
+VT3_CATCHES void Drive::openForReading(const std::string& dosPath) {
     if (file_) fail("File already open");
     const DosName name = resolveFile(dosPath);
     std::string raw;
@@ -216,7 +217,7 @@ bool Drive::atEndOfFile() const {
     return f.pos >= f.data.size();
 }
 
-bool Drive::closeAll() {
+VT3_CATCHES bool Drive::closeAll() {
     if (!file_) return false;
     std::unique_ptr<OpenFile> f = std::move(file_);
     if (!f->writing) return false;

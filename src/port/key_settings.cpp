@@ -5,6 +5,7 @@
 
 #include "host/gamepad_map.h"
 #include "host/keys.h"
+#include "pc/catches.h"
 #include "port/words.h"
 
 namespace vt3 {
@@ -149,7 +150,7 @@ void KeySettings::bindFromText(const std::string& binding) {
     bind(*action, keys);
 }
 
-KeySettings KeySettings::read(const std::string& text) {
+VT3_CATCHES KeySettings KeySettings::read(const std::string& text) {
     if (text.size() > maxFileBytes)
         throw KeySettingsError("the file is larger than " + std::to_string(maxFileBytes / 1024) +
                                " KiB");

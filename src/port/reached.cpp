@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "assets/game_state.h"
+#include "pc/catches.h"
 #include "pc/drive.h"
 #include "pc/error.h"
 
@@ -57,7 +58,7 @@ std::string reachedLevelsText(const std::set<int>& levels) {
     return text;
 }
 
-std::set<int> loadReachedLevels(std::string* problem) {
+VT3_CATCHES std::set<int> loadReachedLevels(std::string* problem) {
     const std::string path = game.basePath + reachedLevelsFile;
     std::string text;
     // In play the level's file is still open, read to its end; the game

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "assets/loader.h"
+#include "pc/catches.h"
 #include "pc/error.h"
 #include "pc/pc.h"
 #include "play/play.h"
@@ -94,7 +95,7 @@ void SharedLevelHost::waitUntil(double deadline, Wait kind, KeySink& keys) {
     inner_.waitUntil(deadline, kind, keys);
 }
 
-void playSharedLevel(float theme, LevelOutcome& outcome) {
+VT3_CATCHES void playSharedLevel(float theme, LevelOutcome& outcome) {
     outcome = LevelOutcome::Playing;
     GoalWatcher goal;
     addPlayWatcher(goal);

@@ -6,6 +6,7 @@
 
 #include "assets/game_state.h"
 #include "assets/state_text.h"
+#include "pc/catches.h"
 #include "pc/exact_decimal.h"
 #include "replay/replay_recorder.h"
 
@@ -44,7 +45,7 @@ RunResult recordRun(Host& host, const char* hostKind, const RunSetup& setup,
         hooks.aidUsed = [&](const std::string& aid) { recorder.aidUsed(aid); };
     }
     bool written = true;
-    hooks.ended = [&](Pc&, RunEnd how, const std::string& message) {
+    hooks.ended = [&](Pc&, RunEnd how, const std::string& message) VT3_CATCHES {
         try {
             writeReplay(file, recorder.finish(how, oneLine(message), endStateText(game)));
         } catch (const std::exception& e) {
@@ -58,10 +59,9 @@ RunResult recordRun(Host& host, const char* hostKind, const RunSetup& setup,
     return result;
 }
 
-std::optional<Replay> loadReplayOrSay(const std::filesystem::path& file,
-                                      const std::filesystem::path& dataDir,
-                                      const std::optional<std::filesystem::path>& levels,
-                                      std::string* why) {
+VT3_CATCHES std::optional<Replay> loadReplayOrSay(
+    const std::filesystem::path& file, const std::filesystem::path& dataDir,
+    const std::optional<std::filesystem::path>& levels, std::string* why) {
     try {
         Replay replay = readReplay(file);
         checkReplayData(replay, dataDir, levels);
@@ -118,8 +118,8 @@ ReplayCheck checkReplayOn(ReplayHost& host, const Replay& replay, const RunSetup
     return check;
 }
 
-int watchReplay(const Replay& replay, const RunSetup& setup, Host& window,
-                std::vector<double> pauseAt, ReplayTold told) {
+VT3_CATCHES int watchReplay(const Replay& replay, const RunSetup& setup, Host& window,
+                            std::vector<double> pauseAt, ReplayTold told) {
     makeReplayHome(replay, setup.userDir);
     ReplayHost host(replay, &window);
     if (told) {

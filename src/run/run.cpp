@@ -7,6 +7,7 @@
 
 #include "assets/game_state.h"
 #include "assets/loader.h"
+#include "pc/catches.h"
 #include "pc/drive.h"
 #include "play/play.h"
 #include "port/practice.h"
@@ -19,8 +20,8 @@ namespace vt3 {
 namespace {
 
 // A run-time error, as the PC showed it: the message, then a key to leave.
-void reportRuntimeError(const RuntimeError& error, bool waitForKey,
-                        const std::function<void(const std::string&)>& messages) {
+VT3_CATCHES void reportRuntimeError(const RuntimeError& error, bool waitForKey,
+                                    const std::function<void(const std::string&)>& messages) {
     messages(std::string("vt3: ") + error.what() + hostDetail(error) + "\n");
     try {
         if (Pc::current().display().cursorColumn != 1) printText("", LineEnd);
@@ -55,8 +56,8 @@ void playFromTheStart() {
     }
 }
 
-RunResult runOn(Host& host, const RunSetup& setup, const RunHooks& hooks,
-                const std::function<void()>& flow) {
+VT3_CATCHES RunResult runOn(Host& host, const RunSetup& setup, const RunHooks& hooks,
+                            const std::function<void()>& flow) {
     Pc pc(host, setup.dataDir, setup.userDir);
     if (setup.levels) pc.drive().setLevelPack(*setup.levels);
     Pc::setCurrent(&pc);
