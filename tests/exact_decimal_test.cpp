@@ -271,7 +271,8 @@ TEST(TextNumber, SweepOfDigitStringsAsStrtod) {
         std::string text;
         for (int d = 0; d < length; ++d) text += static_cast<char>('0' + s.next() % 10);
         const std::size_t point = s.next() % (text.size() + 2);
-        if (point <= text.size()) text.insert(point, ".");
+        if (point <= text.size())
+            text.insert(text.begin() + static_cast<std::ptrdiff_t>(point), '.');
         if (text == ".") text = "0";
         const long long power = static_cast<long long>(s.next() % 700) - 360;
         const char* sign = i % 5 == 0 ? "-" : i % 7 == 0 ? "+" : "";
