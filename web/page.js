@@ -181,10 +181,18 @@
   })() : null;
   let replayWatched = !!(replay && !replay.verify);  // until it ends
   const practice = !replay && settings.get('practice') === '1';
-  const speakerSource = fetch('speaker.js').then((r) => r.ok ? r.text() : Promise.reject(new Error(r.status)));
-  const waveModule = fetch('wave.wasm').then((r) => r.ok ? r.arrayBuffer() : Promise.reject(new Error(r.status)));
-  speakerSource.catch(() => {});
-  waveModule.catch(() => {});
+  // The speaker's files (its audio thread's script and the square wave),
+  // fetched only when sound can first start: the first key, tap or click.
+  const speakerFiles = ['speaker.js', 'wave.wasm'];
+  let speakerFetch = null;
+  function fetchSpeaker() {
+    if (!speakerFetch) {
+      speakerFetch = Promise.all(speakerFiles.map((name) => fetch(name).then((r) => r.ok ? r
+        : Promise.reject(new Error(name + ': ' + r.status))))).then(([source, wave]) =>
+        Promise.all([source.text(), wave.arrayBuffer()]));
+    }
+    return speakerFetch;
+  }
 
   // --- the player's files ---------------------------------------------------------
   // The game's own writes (speed.dat) go to /user, which the browser keeps in
@@ -680,7 +688,7 @@
     audio = {ctx, node: null, quietTimer: null};
     const invite = replayLine.querySelector('button');
     if (invite) invite.remove();
-    Promise.all([speakerSource, waveModule]).then(([source, wave]) => {
+    fetchSpeaker().then(([source, wave]) => {
       const url = URL.createObjectURL(new Blob([source], {type: 'text/javascript'}));
       return ctx.audioWorklet.addModule(url).then(() => {
         const node = new AudioWorkletNode(ctx, 'vt3-speaker', {
@@ -690,7 +698,10 @@
         node.connect(ctx.destination);
         audio.node = node;
       });
-    }).catch((e) => console.warn('vt3: no sound: ' + e));
+    }).catch((e) => {
+      console.warn('vt3: no sound: ' + e);
+      notice('The game\'s sound could not be loaded: it plays without sound.', {once: 'sound'});
+    });
   }
   ['pointerdown', 'touchstart'].forEach((t) => window.addEventListener(t, startAudio, {passive: true}));
 
@@ -1147,5 +1158,12 @@
   function keepForOffline() {
     if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
     navigator.serviceWorker.register('sw.js').catch((e) => console.warn('vt3: not kept for offline play: ' + e));
+    // The worker takes over this first visit once it runs, and keeps the
+    // speaker's files as they are fetched; files fetched before it took
+    // over are asked for again, so that it has them (from the browser's
+    // cache, most often).
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (speakerFetch) for (const name of speakerFiles) fetch(name).catch(() => {});
+    }, {once: true});
   }
 })();

@@ -11,7 +11,7 @@ import {launch, open, serve, site} from './driver.mjs';
 
 // In KB of 1024 bytes. Lower it as the page shrinks; raising it is a choice
 // to be made in the open, with the sizes below in its commit.
-const budgetKB = 112;
+const budgetKB = 108;
 
 test(`the page's start download, gzip -9, is at most ${budgetKB} KB`, async () => {
   const server = await serve();

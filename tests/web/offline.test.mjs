@@ -1,12 +1,13 @@
 // The page installed and played offline: after one visit the service worker
 // has its files, and with the site gone the game starts and level 1 plays
-// to its password. A new version of the page is fetched in the background
-// and shown on the next visit, never in the page already open.
+// to its password; after a visit in which the sound started, it sounds
+// offline too. A new version of the page is fetched in the background and
+// shown on the next visit, never in the page already open.
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {after, before, test} from 'node:test';
-import {keys, launch, level1Password, open, rest, serve, showsPicture, site} from './driver.mjs';
+import {keys, launch, level1Password, open, rest, serve, showsPicture, site, solution} from './driver.mjs';
 
 let browser, expected;
 before(async () => {
@@ -44,6 +45,43 @@ test('after one visit the game starts and plays with the site gone', async () =>
     await server.close().catch(() => {});
   }
 });
+
+// The speaker's files come with the first key (tones.test.mjs): the worker
+// keeps them whether that key came after it took over the page or before.
+for (const keyFirst of [false, true]) {
+  test(`after a visit with sound, it sounds with the site gone (the first key ${keyFirst ? 'before' : 'after'} the worker)`, async () => {
+    const server = await serve();
+    const context = await browser.createBrowserContext();
+    try {
+      // The worker comes late: only when the test registers it again.
+      if (keyFirst) server.overrides['/sw.js'] = {status: 503};
+      const page = await open(context, server.url);
+      if (keyFirst) {
+        await keys(page, 's');
+        assert.equal(await page.evaluate(() => navigator.serviceWorker.controller), null);
+        delete server.overrides['/sw.js'];
+        await page.evaluate(() => navigator.serviceWorker.register('sw.js'));
+      } else {
+        await page.waitForFunction(() => navigator.serviceWorker.controller);
+        await keys(page, 's');
+      }
+      await page.waitForFunction(async () => !!(await caches.match('speaker.js')) && !!(await caches.match('wave.wasm')),
+                                 {polling: 50, timeout: 10000});
+      await server.close();
+      await page.reload();
+      await rest(page);
+      await keys(page, 's', solution(1)[0]);
+      const {tones, failed, notice} = await page.evaluate(() => ({
+        tones: vt3.tones, failed: vt3.failed, notice: document.getElementById('notice').textContent}));
+      assert.equal(failed, null);
+      assert.ok(tones.length > 0 && tones[0].begin >= 0, 'the first roll sounded on the speaker');
+      assert.equal(notice, '');
+    } finally {
+      await context.close();
+      await server.close().catch(() => {});
+    }
+  });
+}
 
 test('a new version is shown on the next visit, never in the open page', async () => {
   const index = readFileSync(join(site, 'index.html'), 'utf8');

@@ -31,9 +31,9 @@ test('the title screen is pixel for pixel the headless shot', async () => {
     // Nothing was loaded from anywhere but the page's own folder: the
     // game's files, the favicon and the service worker, which keeps the
     // same files and nothing more; the browser may ask for the manifest.
+    // The speaker comes with the first key (tones.test.mjs).
     await page.evaluate(() => navigator.serviceWorker.ready);
-    const game = ['/', '/data.pak', '/icon.svg', '/page.js', '/speaker.js', '/sw.js', '/vt3.js',
-                  '/vt3.wasm', '/wave.wasm'];
+    const game = ['/', '/data.pak', '/icon.svg', '/page.js', '/sw.js', '/vt3.js', '/vt3.wasm'];
     assert.deepEqual([...new Set(server.requests)].filter((path) => path !== '/manifest.webmanifest').sort(), game);
   } finally {
     await browser.close();
