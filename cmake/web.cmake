@@ -32,7 +32,8 @@ set(VT3_WEB_FILES ${CMAKE_SOURCE_DIR}/src/host/web/web_files.js)
 set(VT3_PAGE_LINK_DEPENDS ${VT3_WEB_LIBRARY} ${VT3_WEB_FILES})
 # The smaller of emscripten's allocators: the game allocates little and seldom.
 # The runtime goes through the Closure compiler; the page reaches the game's
-# files through web_files.js, whose names it keeps.
+# files through web_files.js, whose names it keeps. Strings are read with the
+# browser's TextDecoder alone, which every browser the page runs in has.
 set(VT3_PAGE_LINK_OPTIONS
   -Oz
   -flto
@@ -40,6 +41,7 @@ set(VT3_PAGE_LINK_OPTIONS
   -sMALLOC=emmalloc
   -sALLOW_MEMORY_GROWTH
   -sENVIRONMENT=web
+  -sTEXTDECODER=2
   -sEXPORTED_RUNTIME_METHODS=[addRunDependency,removeRunDependency]
   -sINCOMING_MODULE_JS_API=[arguments,preRun,print,printErr,canvas,locateFile,onAbort,instantiateWasm]
   --js-library ${VT3_WEB_LIBRARY}
