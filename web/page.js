@@ -936,9 +936,20 @@
   // practice or not of its own.
   const ask = $('ask');
   if (replay) $('help').hidden = true;  // the game's keys do nothing in a replay
+  // Practice plays on the game's full program: fetched before the page
+  // starts again with it (and so kept for offline play), so that a browser
+  // that cannot fetch it keeps the game it has and says why.
   function togglePractice() {
-    settings.set('practice', practice ? '0' : '1');
-    location.reload();
+    const fetched = practice ? Promise.resolve() : Promise.all(['vt3-full.js', 'vt3-full.wasm'].map(
+      (name) => download(name).then((r) => r.arrayBuffer().catch(lost(name)))));
+    fetched.then(() => {
+      settings.set('practice', practice ? '0' : '1');
+      location.reload();
+    }, (e) => {
+      notice('Practice cannot be turned on now: the part of the game it needs did not download (' +
+             e.message + ').', {once: 'practice ' + e.message, seconds: 10});
+      canvas.focus({preventScroll: true});
+    });
   }
   if (!replay) addControl({
     id: 'practice', label: '↶', pressed: practice,

@@ -46,6 +46,38 @@ test('after one visit the game starts and plays with the site gone', async () =>
   }
 });
 
+// Practice plays on the game's full program, which the first visit does
+// not fetch: turned on when it cannot be fetched (the site answers with an
+// error, as the service worker's fetch with the network gone fails), the
+// page keeps the game it has and says why; fetched, the program is kept and
+// practice plays offline.
+test('practice is turned on only once its program is fetched, and then plays offline', async () => {
+  const server = await serve();
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await installed(context, server.url);
+    await page.waitForFunction(() => navigator.serviceWorker.controller);
+    server.overrides['/vt3-full.wasm'] = {status: 503};
+    await page.click('#practice');
+    await page.waitForFunction(() => /^Practice cannot be turned on now/.test(
+      document.getElementById('notice').textContent), {polling: 50, timeout: 10000});
+    assert.equal(await page.$eval('#practice', (b) => b.getAttribute('aria-pressed')), 'false');
+    assert.equal(await page.evaluate(() => vt3.failed), null, 'the game goes on');
+    delete server.overrides['/vt3-full.wasm'];
+    await Promise.all([page.waitForNavigation(), page.click('#practice')]);
+    await rest(page);
+    assert.ok(server.requests.includes('/vt3-full.wasm'));
+    await server.close();
+    await page.reload();
+    await rest(page);
+    assert.equal(await page.evaluate(() => vt3.failed), null);
+    assert.equal(await page.$eval('#practice', (b) => b.getAttribute('aria-pressed')), 'true');
+  } finally {
+    await context.close();
+    await server.close().catch(() => {});
+  }
+});
+
 // The speaker's files come with the first key (tones.test.mjs): the worker
 // keeps them whether that key came after it took over the page or before.
 for (const keyFirst of [false, true]) {
