@@ -14,35 +14,10 @@
 #include <thread>
 #include <vector>
 
+#include "../printf_number_text.h"
 #include "pc/numbers.h"
 
 namespace {
-
-// The printed form from the C library's "%.6e" digits.
-std::string printfNumberText(float value) {
-    std::string text = value < 0 ? "-" : " ";
-    if (value == 0) return text + "0";
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.6e", std::fabs(static_cast<double>(value)));
-    std::string digits;
-    const char* p = buffer;
-    for (; *p != 'e'; ++p) {
-        if (*p != '.') digits += *p;
-    }
-    const int exponent = std::atoi(p + 1);
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-    const int count = static_cast<int>(digits.size());
-    if (exponent >= 0 && exponent < 7) {
-        if (count <= exponent + 1) return text + digits + std::string(exponent + 1 - count, '0');
-        return text + digits.substr(0, exponent + 1) + "." + digits.substr(exponent + 1);
-    }
-    if (exponent < 0 && (-exponent - 1) + count <= 7)
-        return text + "." + std::string(-exponent - 1, '0') + digits;
-    text += digits.substr(0, 1);
-    if (count > 1) text.append(".").append(digits, 1);
-    std::snprintf(buffer, sizeof buffer, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    return text + buffer;
-}
 
 std::atomic<std::uint64_t> differences{0};
 std::mutex sayLock;
@@ -61,7 +36,7 @@ void sweep(std::uint64_t from, std::uint64_t to) {
         std::memcpy(&value, &bits, sizeof value);
         if (!std::isfinite(value)) continue;
         const std::string got = vt3::numberTextOf(value);
-        const std::string want = printfNumberText(value);
+        const std::string want = vt3::printfNumberText(value);
         if (got != want) say("text", bits, got, want);
         char text[48];
         std::snprintf(text, sizeof text, "%.8e", static_cast<double>(value));
