@@ -9,7 +9,9 @@
 // shared level (--level-file FILE THEME TITLE: the page has read the level
 // from its link's '#' and checked it with the level tool), which then says
 // how the level ended on standard output ("level solved", "level lost",
-// "level given up", "level skipped").
+// "level given up", "level skipped"). A page opened with a shared pack
+// (--level-pack DIR TITLE: its levels as the files 1.lev... of DIR, each
+// checked) plays the game on the pack's levels, at every start.
 
 #include <cstdio>
 #include <cstdlib>
@@ -109,6 +111,8 @@ VT3_CATCHES int main(int argc, char** argv) {
     std::optional<fs::path> levelFile;
     float levelTheme = 1;
     std::string levelTitle;
+    std::optional<fs::path> packDir;
+    std::string packTitle;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--replay" && i + 1 < argc) replayFile = argv[++i];
@@ -119,6 +123,10 @@ VT3_CATCHES int main(int argc, char** argv) {
             levelFile = argv[++i];
             levelTheme = float(std::atoi(argv[++i]));
             levelTitle = argv[++i];
+        }
+        if (arg == "--level-pack" && i + 2 < argc) {
+            packDir = argv[++i];
+            packTitle = argv[++i];
         }
     }
 #if VT3_PAGE_FULL
@@ -167,18 +175,31 @@ VT3_CATCHES int main(int argc, char** argv) {
     };
     // The first run plays the shared level, if there is one; then the game.
     const std::string title = levelTitle.empty() ? "a shared level" : "\"" + levelTitle + "\"";
+    // A pack's title goes before the level's caption.
+    std::string packCaption;
+    if (!packTitle.empty()) {
+        packCaption += '"';
+        packCaption += packTitle;
+        packCaption += "\": ";
+    }
     for (;;) {
         const bool shared = levelFile.has_value();
-        std::unique_ptr<Host> host =
-            openWebHost([shared, &title] { return shared ? title : playCaption(); }, saveAsIfClosed,
-                        [&contrast](Picture& picture) {
-                            if (highContrastOnPage()) contrast.apply(picture);
-                        });
+        std::unique_ptr<Host> host = openWebHost(
+            [shared, &title, &packCaption] {
+                if (shared) return title;
+                std::string caption = packCaption;
+                caption += playCaption();
+                return caption;
+            },
+            saveAsIfClosed,
+            [&contrast](Picture& picture) {
+                if (highContrastOnPage()) contrast.apply(picture);
+            });
         KeyHost keys(*host, translator, newerKeys);
         SpeakingHost speaking(keys, narrator, SpeakingHost::defaultKeys());
         narrator.setInspectorHelp(inspectorHelpWords(translator.settings()));
         narrator.setLevelName(shared ? title : std::string());
-        RunSetup setup{dataDir, std::nullopt, "/user", true};
+        RunSetup setup{dataDir, packDir, "/user", true};
         setup.practice = practice;
         if (shared) {
             const int status = sharedLevelInPage(speaking, setup, *levelFile, levelTheme);

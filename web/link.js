@@ -1,5 +1,6 @@
-// A level link (index.html#CODE): its level read and checked by the level
-// tool (the editor's own module), and what the page says after it. The page
+// A level link (index.html#CODE): its level, or a pack's levels, read and
+// checked by the level tool (the editor's own module), and what the page
+// says after a level. The page
 // loads this only when it is opened with a link, so that the game's start
 // never fetches it. With ?try the page is the editor's try-out of a level
 // being drawn, and tells the editor how it ended.
@@ -18,15 +19,23 @@
   function check(tool) {
     const read = JSON.parse(tool.ccall('vt3e_decode', 'string', ['string'], [code]));
     if (read.error) return {why: read.error};
+    // A pack plays as the game on its levels (vt3 --levels), each checked;
+    // the editor opens it too.
     if (read.pack) {
-      // A pack is played from its folder of level files (vt3 --levels), which
-      // the editor saves.
       const edit = document.getElementById('edit-level');
       edit.href = 'edit.html#' + encodeURIComponent(code);
       edit.textContent = 'Open the pack in the editor';
       edit.hidden = false;
-      return {why: 'the link holds a pack of ' + read.levels.length + ' levels, which the editor ' +
-        'saves as level files for vt3 --levels'};
+      const files = [];
+      for (const [i, level] of read.levels.entries()) {
+        const result = JSON.parse(tool.UTF8ToString(tool.ccall('vt3e_check', 'number', ['string'], [level.cells])));
+        if (!result.ok) {
+          return {why: 'level ' + (i + 1) + ' of the pack cannot be played:\n' + result.problems.join('\n')};
+        }
+        files.push(tool.ccall('vt3e_file_text', 'string', ['string'], [level.cells]));
+      }
+      if (read.title) title = '"' + read.title + '"';
+      return {pack: files, title: read.title};
     }
     const level = read.levels[0];
     const result = JSON.parse(tool.UTF8ToString(tool.ccall('vt3e_check', 'number', ['string'], [level.cells])));

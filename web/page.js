@@ -155,8 +155,9 @@
   // index.html?replay=FILE plays the replay FILE of this site (and with
   // &verify checks it: played in no time, then compared with its recording).
   const params = new URLSearchParams(location.search);
-  // index.html#CODE plays the shared level of a level code first: link.js,
-  // fetched only then, reads it (window.vt3Link).
+  // index.html#CODE plays the shared level of a level code first, or the
+  // game on a pack's levels: link.js, fetched only then, reads it
+  // (window.vt3Link).
   window.addEventListener('hashchange', () => location.reload());
   const sharedLevel = params.has('replay') || location.hash.length < 2 ? null : new Promise((ok, no) => {
     const s = document.createElement('script');
@@ -1132,7 +1133,11 @@
           fail('This level link cannot be played: ' + level.why, {retry: false, normalGame: true});
           return;
         }
-        if (level) {
+        if (level && level.pack) {
+          M.FS.mkdir('/pack');
+          level.pack.forEach((file, i) => M.FS.writeFile('/pack/' + (i + 1) + '.lev', file));
+          M.arguments.push('--level-pack', '/pack', level.title);
+        } else if (level) {
           M.FS.mkdir('/level');
           M.FS.writeFile('/level/1.lev', level.file);
           M.arguments.push('--level-file', '/level/1.lev', String(level.theme), level.title);

@@ -5,11 +5,12 @@
 // the tool's moves; a damaged link says what is wrong and offers the game.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
-import {existsSync, readdirSync, readFileSync} from 'node:fs';
+import {existsSync, readdirSync, readFileSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {join} from 'node:path';
 import {after, before, test} from 'node:test';
-import {binaries, dataDir, launch, phone, phoneSideways, removeDir, rest, serve, tempDir} from './driver.mjs';
+import {binaries, dataDir, headless, keys, launch, phone, phoneSideways, removeDir, rest, serve, showsPicture,
+        tempDir} from './driver.mjs';
 
 let server, browser;
 before(async () => {
@@ -245,7 +246,7 @@ test('axe-core finds no violation in the editor, with a verdict and a link up', 
   await page.close();
 });
 
-test('a pack: the game page sends its link to the editor, which builds, links and zips it', async () => {
+test('a pack: the game page plays its link and opens it in the editor, which builds, links and zips it', async () => {
   const shipped = Array.from({length: 22}, (_, i) => readFileSync(join(dataDir, `${i + 1}.lev`), 'latin1'));
   const cellsOf = (text) => text.split(/\r?\n/).slice(0, 19).join('');
   const page = await openEditor();
@@ -256,15 +257,37 @@ test('a pack: the game page sends its link to the editor, which builds, links an
   // it is taken out.
   const broken = await page.evaluate((first) => window.vt3Editor.api().encodePack(
     first + window.vt3Editor.cells, 'One\nNo ball', ''), cellsOf(shipped[0]));
+  // The shipped levels the other way round, to be told from the game's own.
+  const reversed = [...shipped].reverse();
+  const backwards = await page.evaluate((all) => window.vt3Editor.api().encodePack(all, '', 'Backwards'),
+                                        reversed.map(cellsOf).join(''));
   await page.close();
 
+  // The game page plays a pack's link as the game on its levels, as the
+  // runner plays their folder; the editor is offered for it.
+  const backwardsFolder = tempDir('vt3-backwards-');
+  let first;
+  try {
+    reversed.forEach((text, i) => writeFileSync(join(backwardsFolder, `${i + 1}.lev`), text, 'latin1'));
+    first = headless('idle\nkey s\nidle\nshot first\n', {options: ['--levels', backwardsFolder]}).shots.first;
+  } finally {
+    removeDir(backwardsFolder);
+  }
   const game = await browser.newPage();
-  await game.goto(server.url + 'index.html#' + code);
-  await game.waitForFunction(() => document.getElementById('ended').classList.contains('shown'),
-                             {timeout: 20000});
-  assert.match(await game.$eval('#ended-text', (e) => e.textContent), /a pack of 22 levels/);
+  await game.goto(server.url + 'index.html#' + backwards);
+  await rest(game);
+  await keys(game, 's');
+  assert.equal(await showsPicture(game, first), 0, 'pixels that differ from the pack\'s first level');
+  assert.match(await game.$eval('#caption', (e) => e.textContent), /^"Backwards": /);
   const edit = await game.$eval('#edit-level', (a) => ({hidden: a.hidden, href: a.href}));
   assert.equal(edit.hidden, false);
+  assert.ok(edit.href.endsWith('edit.html#' + backwards), edit.href);
+  // A pack with a level that cannot be played is refused with its number.
+  await game.goto('about:blank');
+  await game.goto(server.url + 'index.html#' + broken);
+  await game.waitForFunction(() => document.getElementById('ended').classList.contains('shown'),
+                             {timeout: 20000});
+  assert.match(await game.$eval('#ended-text', (e) => e.textContent), /level 2 of the pack cannot be played/);
   await game.close();
 
   const editor = await browser.newPage();
@@ -272,7 +295,7 @@ test('a pack: the game page sends its link to the editor, which builds, links an
   const downloads = tempDir('vt3-pack-');
   const cdp = await editor.createCDPSession();
   await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
-  await editor.goto(edit.href);
+  await editor.goto(server.url + 'edit.html#' + encodeURIComponent(code));
   await editor.waitForFunction(() => window.vt3Editor && window.vt3Editor.ready &&
                                window.vt3Editor.pack.length === 22, {timeout: 20000});
   const packCells = () => editor.evaluate(() => window.vt3Editor.pack.map((l) => l.cells));
