@@ -8,8 +8,16 @@
 
 xvfb_pid='' game_pid='' scratch=''
 stop_virtual_x() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    # The game and the X server have ended before their folder goes: a game
+    # that is quitting may still be writing its files in it.
+    if [ -n "$game_pid" ]; then
+        kill "$game_pid" 2>/dev/null || true
+        wait "$game_pid" 2>/dev/null || true
+    fi
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
     [ -n "$scratch" ] && rm -rf "$scratch"
     return 0
 }
