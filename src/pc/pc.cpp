@@ -102,7 +102,14 @@ PcPosition Pc::savePosition() const {
     const Impl& s = *impl_;
     PcPosition p;
     p.textMode = s.textMode;
-    p.graphics.assign(s.graphics.begin(), s.graphics.end());
+    for (std::size_t i = 0; i < s.graphics.size();) {
+        std::size_t run = 1;
+        while (run < 255 && i + run < s.graphics.size() && s.graphics[i + run] == s.graphics[i])
+            ++run;
+        p.graphicsRuns.push_back(static_cast<std::uint8_t>(run));
+        p.graphicsRuns.push_back(s.graphics[i]);
+        i += run;
+    }
     p.text.assign(s.text.begin(), s.text.end());
     p.row = s.row;
     p.column = s.column;
@@ -116,10 +123,15 @@ PcPosition Pc::savePosition() const {
 
 void Pc::restorePosition(const PcPosition& p) {
     Impl& s = *impl_;
-    if (p.graphics.size() != s.graphics.size() || p.text.size() != s.text.size())
+    std::size_t pixels = 0;
+    for (std::size_t i = 0; i + 1 < p.graphicsRuns.size(); i += 2) pixels += p.graphicsRuns[i];
+    if (pixels != s.graphics.size() || p.graphicsRuns.size() % 2 != 0 ||
+        p.text.size() != s.text.size())
         throw std::logic_error("not a position of this PC");
     s.textMode = p.textMode;
-    std::copy(p.graphics.begin(), p.graphics.end(), s.graphics.begin());
+    auto pixel = s.graphics.begin();
+    for (std::size_t i = 0; i < p.graphicsRuns.size(); i += 2)
+        pixel = std::fill_n(pixel, p.graphicsRuns[i], p.graphicsRuns[i + 1]);
     std::copy(p.text.begin(), p.text.end(), s.text.begin());
     s.row = p.row;
     s.column = p.column;

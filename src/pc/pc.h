@@ -103,7 +103,11 @@ class Speaker;
 // numbers. Put back, it leaves those as they were when it was saved.
 struct PcPosition {
     bool textMode = false;
-    std::vector<std::uint8_t> graphics;
+    // The picture as runs of one colour: a count of 1 to 255, then the
+    // colour. A level's picture is mostly floor, so a position (practice's
+    // undo keeps one for each roll) holds about 18,000 bytes of it, not
+    // 64,000.
+    std::vector<std::uint8_t> graphicsRuns;
     std::vector<TextCell> text;
     int row = 1, column = 1;
     bool pendingWrap = false;
