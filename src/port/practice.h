@@ -68,7 +68,9 @@ public:
     void passwordKnown(int level) override;
     bool playKey(const std::string& key) override;
     void rollStarting() override;
-    // PlayWatcher.
+    // PlayWatcher. A roll's start comes through Extras' rollStarting
+    // (above); the watchers' own, with the direction, is left as it is.
+    using PlayWatcher::rollStarting;
     void levelStarted() override;
     void rolled(Direction d, MoveOutcome outcome) override;
     void levelLeft(bool gameOver) override;
