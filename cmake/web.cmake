@@ -1,6 +1,8 @@
 # The browser build (emcmake cmake): the game on the browser host, compiled to
-# vt3.js and vt3.wasm, and the speaker's square wave as a module of its own
-# for the audio thread. scripts/web puts them beside the page from web/.
+# two programs (vt3.js/.wasm, the game alone, and vt3-full.js/.wasm, with the
+# practice aids and the replays), the speaker's square wave as a module of
+# its own for the audio thread, and the editor's level tool. scripts/web puts
+# them beside the page from web/.
 
 # The game is a download: compiled and linked for size (the square wave
 # below is smaller as it is), optimised across all its files at the link, and
