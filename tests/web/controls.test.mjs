@@ -6,18 +6,12 @@
 // first time, the title's letters only where the title shows, and buttons a
 // finger can hit, each with a name.
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
-import {desktop, headless, keys, launch, open, phone, phoneSideways, rest, serve, showsPicture, solution} from './driver.mjs';
+import {test} from 'node:test';
+import {desktop, forTheTests, headless, keys, open, phone, phoneSideways, rest, showsPicture,
+        solution} from './driver.mjs';
 
 let server, browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser.close();
-  await server.close();
-});
+forTheTests((s, b) => { server = s; browser = b; });
 
 // Where the picture and the visible buttons are, in CSS pixels.
 const boxes = (page) => page.evaluate(() => {

@@ -6,6 +6,7 @@ import {existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync}
 import {createServer} from 'node:http';
 import {tmpdir} from 'node:os';
 import {extname, join, normalize, resolve} from 'node:path';
+import {after, before} from 'node:test';
 import {fileURLToPath} from 'node:url';
 import puppeteer from 'puppeteer-core';
 
@@ -55,6 +56,22 @@ export async function serve(root = site, overrides = {}) {
     // Ends every connection too: the site is gone, as for a browser offline.
     close: () => new Promise((ok) => { server.close(ok); server.closeAllConnections(); }),
   };
+}
+
+// One server of the site and one browser for all the tests of a file:
+// started before them (the server with `overrides()`, as serve() takes
+// them) and given to `opened(server, browser)`, closed after them.
+export function forTheTests(opened, overrides = () => ({})) {
+  let server, browser;
+  before(async () => {
+    server = await serve(site, overrides());
+    browser = await launch();
+    opened(server, browser);
+  });
+  after(async () => {
+    await browser.close();
+    await server.close();
+  });
 }
 
 // `userDataDir`: a browser profile of the test's own (blockedSiteData()).

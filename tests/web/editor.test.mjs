@@ -8,19 +8,12 @@ import {execFileSync} from 'node:child_process';
 import {existsSync, readdirSync, readFileSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {join} from 'node:path';
-import {after, before, test} from 'node:test';
-import {binaries, dataDir, headless, keys, launch, phone, phoneSideways, removeDir, rest, serve, showsPicture,
+import {test} from 'node:test';
+import {binaries, dataDir, forTheTests, headless, keys, phone, phoneSideways, removeDir, rest, showsPicture,
         tempDir} from './driver.mjs';
 
 let server, browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser.close();
-  await server.close();
-});
+forTheTests((s, b) => { server = s; browser = b; });
 
 const wide = {width: 1280, height: 800};
 const arrowKey = {up: 'ArrowUp', down: 'ArrowDown', left: 'ArrowLeft', right: 'ArrowRight'};

@@ -2,18 +2,11 @@
 // understands, with what can be done about it (try again, or the normal game
 // when a replay cannot be played), and nothing left uncaught in the console.
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
-import {consoleErrors, desktop, launch, rest, serve} from './driver.mjs';
+import {test} from 'node:test';
+import {consoleErrors, desktop, forTheTests, rest} from './driver.mjs';
 
 let server, browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser.close();
-  await server.close();
-});
+forTheTests((s, b) => { server = s; browser = b; });
 
 const cases = [
   {what: 'the game\'s data answered 503', broken: {'/data.pak': {status: 503}},

@@ -4,18 +4,12 @@
 // level 8's trap is the headless runner's with --practice, and a touch
 // screen's keys show restart, undo and hint in play only while practice is on.
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
-import {headless, keys, launch, open, pastPasswordScreen, phone, rest, serve, showsPicture, swipe} from './driver.mjs';
+import {test} from 'node:test';
+import {forTheTests, headless, keys, open, pastPasswordScreen, phone, rest, showsPicture,
+        swipe} from './driver.mjs';
 
 let server, browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser.close();
-  await server.close();
-});
+forTheTests((s, b) => { server = s; browser = b; });
 
 const caption = (page) => page.$eval('#caption', (c) => c.textContent);
 const pressed = (page) => page.$eval('#practice', (b) => b.getAttribute('aria-pressed'));

@@ -8,8 +8,8 @@ import assert from 'node:assert/strict';
 import {readdirSync, readFileSync} from 'node:fs';
 import {execFileSync} from 'node:child_process';
 import {join} from 'node:path';
-import {after, before, test} from 'node:test';
-import {binaries, desktop, keys, launch, level1Password, open, phone, rest, serve, top} from './driver.mjs';
+import {test} from 'node:test';
+import {binaries, desktop, forTheTests, keys, level1Password, open, phone, rest, top} from './driver.mjs';
 
 const folder = join(top, 'tests/replays');
 const recorded = readdirSync(folder).filter((name) => name.endsWith('.vt3replay')).sort();
@@ -29,17 +29,12 @@ const withoutLastKey = trap.slice(0, lastKey) + trap.slice(trap.indexOf('\n', la
 const lineOfFirstKey = trap.slice(0, firstKey).split('\n').length;
 
 let server, browser;
-before(async () => {
+forTheTests((s, b) => { server = s; browser = b; }, () => {
   const overrides = {'/replays/changed.vt3replay': Buffer.from(changed, 'latin1'),
                      '/replays/cut.vt3replay': Buffer.from(cutShort, 'latin1'),
                      '/replays/short.vt3replay': Buffer.from(withoutLastKey, 'latin1')};
   for (const name of recorded) overrides['/replays/' + name] = readFileSync(join(folder, name));
-  server = await serve(undefined, overrides);
-  browser = await launch();
-});
-after(async () => {
-  await browser.close();
-  await server.close();
+  return overrides;
 });
 
 // Opens the page with a replay and waits for the program to end.
