@@ -20,19 +20,6 @@ game_pid=$!
 window=$(xdotool search --sync --class vt3 | head -n 1)
 
 failed=0
-# expect TITLE [KEY]: waits for TITLE, pressing KEY again every second
-# meanwhile (a key pressed while the game is still starting may be lost).
-expect() {
-    local title=
-    for i in $(seq 200); do
-        [ -n "${2:-}" ] && [ $((i % 10)) = 1 ] && xdotool key "$2"
-        title=$(xdotool getwindowname "$window")
-        [ "$title" = "$1" ] && { echo "ok: $1"; return; }
-        sleep 0.1
-    done
-    echo "FAILED: the title is '$title', not '$1'"
-    failed=1
-}
 shots=0
 shot() {
     xdotool key F12

@@ -4,6 +4,7 @@
 #   . tests/window/virtual_x.sh
 #   start_virtual_x NAME      # sets $scratch, exports DISPLAY
 #   "$vt3" ... & game_pid=$!  # the game, killed at the end if still running
+#   window=...; failed=0; expect TITLE [KEY]   # see expect below
 # shellcheck shell=bash
 
 xvfb_pid='' game_pid='' scratch=''
@@ -30,4 +31,19 @@ start_virtual_x() {
     for _ in $(seq 200); do [ -s "$scratch/display" ] && break; sleep 0.05; done
     DISPLAY=":$(head -n 1 "$scratch/display")"
     export DISPLAY SDL_AUDIODRIVER=dummy
+}
+
+# expect TITLE [KEY]: waits for the title of $window to be TITLE, pressing
+# KEY again every second meanwhile (a key pressed while the game is still
+# starting may be lost); says ok, or sets failed=1 and says what it is.
+expect() {
+    local title=
+    for i in $(seq 200); do
+        [ -n "${2:-}" ] && [ $((i % 10)) = 1 ] && xdotool key "$2"
+        title=$(xdotool getwindowname "$window")
+        [ "$title" = "$1" ] && { echo "ok: $1"; return; }
+        sleep 0.1
+    done
+    echo "FAILED: the title is '$title', not '$1'"
+    failed=1
 }
