@@ -8,6 +8,7 @@
 #include <regex>
 #include <string>
 
+#include "replay_fixture.h"
 #include "run/temporary_dir.h"
 #include "run_vt3.h"
 
@@ -15,11 +16,6 @@ namespace fs = std::filesystem;
 
 namespace vt3::test {
 namespace {
-
-std::string vt3Command(const std::string& options) {
-    return "cd '" + std::string(VT3_TESTS_DIR) + "' && '" + std::string(VT3_BINARY_DIR) + "/vt3' " +
-           options;
-}
 
 // Level 8 by its password, a roll into its trap and an undo, a hint, two
 // rolls and a restart; then Esc to the title screen, the level select to
@@ -30,21 +26,12 @@ const char* const practiceScript =
     "key esc\nrun 1\nidle\nkey space\nidle\nkey g\nidle\nkey right\nkey enter\nidle\n"
     "key esc\nrun 1\nidle\nkey space\nidle\nkey q\nrun 1\n";
 
-class PracticeReplays : public testing::Test {
+class PracticeReplays : public ReplayFiles {
 protected:
+    PracticeReplays() : ReplayFiles("vt3-practice-replay") {}
     std::string record(const std::string& script, const std::string& options) {
-        const fs::path file = dir_.path / "recorded.vt3replay";
-        const Vt3Run run = runVt3("--record '" + file.string() + "' " + options, script);
-        EXPECT_EQ(run.status, 0) << run.out;
-        return readFile(file);
+        return recordRun(script, options);
     }
-    Vt3Run verify(const std::string& text, const std::string& options = {}) {
-        const fs::path file = dir_.path / "replay.vt3replay";
-        writeFile(file, text);
-        return runCommandLine(
-            vt3Command("--headless --replay '" + file.string() + "' --verify " + options));
-    }
-    TemporaryDir dir_{"vt3-practice-replay"};
 };
 
 // `text` without its lines that match `pattern`.

@@ -18,6 +18,7 @@
 #include <sstream>
 #include <vector>
 
+#include "replay_fixture.h"
 #include "run/temporary_dir.h"
 #include "run_vt3.h"
 
@@ -32,15 +33,9 @@ const char* const playScript =
     "idle\nkey s\nidle\nkey right\nidle\nkey down\nrun 0.5\nidle\nkey esc\nrun 1\nidle\n"
     "key q\nrun 1\n";
 
-// The command line of vt3 with `options`, run from the tests folder, and
-// stopped after two minutes if it has not ended (status 124).
-std::string vt3Command(const std::string& options) {
-    return "cd '" + std::string(VT3_TESTS_DIR) + "' && timeout 120 '" +
-           std::string(VT3_BINARY_DIR) + "/vt3' " + options;
-}
-
-class Replays : public testing::Test {
+class Replays : public ReplayFiles {
 protected:
+    Replays() : ReplayFiles("vt3-replay-test") {}
     // Records `script` played on a home holding fixtures/play; the replay's text.
     // `speed`: the home's speed.dat, if any.
     std::string record(const std::string& script, const std::string& options = {}, int status = 0,
@@ -48,22 +43,8 @@ protected:
         TemporaryDir home("vt3-home");
         fs::copy(fs::path(VT3_TESTS_DIR) / "fixtures/play", home.path);
         if (!speed.empty()) writeFile(home.path / "speed.dat", speed);
-        const fs::path file = dir_.path / "recorded.vt3replay";
-        const Vt3Run run = runVt3(
-            "--home '" + home.path.string() + "' --record '" + file.string() + "' " + options,
-            script);
-        EXPECT_EQ(run.status, status) << run.out;
-        return readFile(file);
+        return recordRun(script, options, status, home.path);
     }
-    // Writes `text` as a replay and plays it back headless with --verify.
-    Vt3Run verify(const std::string& text, const std::string& options = {}) {
-        const fs::path file = dir_.path / "replay.vt3replay";
-        writeFile(file, text);
-        return runCommandLine(
-            vt3Command("--headless --replay '" + file.string() + "' --verify " + options));
-    }
-
-    TemporaryDir dir_{"vt3-replay-test"};
 };
 
 TEST_F(Replays, ARecordedRunVerifiesAndSaysWhereItEnded) {
